@@ -1,0 +1,186 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+class GameObject;
+class Component;
+
+/// Where a read is happening (for error messages) and how references resolve.
+struct CodecContext {
+    std::string file;
+    std::string objectPath;
+    std::vector<std::string> fieldPath;
+    bool strict = true;
+    std::vector<std::string> errors;
+    /// Object references are resolved after the whole tree exists; readers queue them here.
+    std::vector<std::function<void()>> fixups;
+    /// Resolves "Child/Path" (relative to the template root) to an object; set by the loader.
+    std::function<GameObject*(const std::string&)> resolveObject;
+
+    void PushField(const std::string& name) { fieldPath.push_back(name); }
+    void PopField() { fieldPath.pop_back(); }
+    std::string Where() const;
+    void Error(const std::string& message);
+};
+
+/// The key of an asset under the content root, checked to exist by content validation.
+struct AssetKey {
+    std::string key;
+    bool Empty() const { return key.empty(); }
+    bool operator==(const AssetKey&) const = default;
+};
+
+template <class T>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<bool> {
+    static void Read(const nlohmann::json& j, bool& v, CodecContext& ctx);
+    static nlohmann::ordered_json Write(bool v) { return v; }
+};
+
+template <class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+struct FieldCodec<T> {
+    static void Read(const nlohmann::json& j, T& v, CodecContext& ctx) {
+        if (j.is_number_integer() || j.is_number_unsigned()) {
+            v = j.get<T>();
+        } else if (j.is_number_float() && !ctx.strict) {
+            v = static_cast<T>(j.get<double>());
+        } else {
+            ctx.Error("expected an integer, found " + std::string(j.type_name()));
+        }
+    }
+    static nlohmann::ordered_json Write(T v) { return v; }
+};
+
+template <class T>
+    requires std::is_floating_point_v<T>
+struct FieldCodec<T> {
+    static void Read(const nlohmann::json& j, T& v, CodecContext& ctx) {
+        if (j.is_number()) {
+            v = j.get<T>();
+        } else {
+            ctx.Error("expected a number, found " + std::string(j.type_name()));
+        }
+    }
+    static nlohmann::ordered_json Write(T v) { return v; }
+};
+
+template <class T>
+    requires std::is_enum_v<T>
+struct FieldCodec<T> {
+    static void Read(const nlohmann::json& j, T& v, CodecContext& ctx) {
+        if (j.is_number_integer() || j.is_number_unsigned()) {
+            v = static_cast<T>(j.get<long long>());
+        } else {
+            ctx.Error("expected an enumeration value (integer), found " +
+                      std::string(j.type_name()));
+        }
+    }
+    static nlohmann::ordered_json Write(T v) {
+        return static_cast<std::underlying_type_t<T>>(v);
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void Read(const nlohmann::json& j, std::string& v, CodecContext& ctx);
+    static nlohmann::ordered_json Write(const std::string& v) { return v; }
+};
+
+template <>
+struct FieldCodec<AssetKey> {
+    static void Read(const nlohmann::json& j, AssetKey& v, CodecContext& ctx);
+    static nlohmann::ordered_json Write(const AssetKey& v) { return v.key; }
+};
+
+template <>
+struct FieldCodec<Vector2> {
+    static void Read(const nlohmann::json& j, Vector2& v, CodecContext& ctx);
+    static nlohmann::ordered_json Write(Vector2 v) { return {v.x, v.y}; }
+};
+
+template <>
+struct FieldCodec<Vector3> {
+    static void Read(const nlohmann::json& j, Vector3& v, CodecContext& ctx);
+    static nlohmann::ordered_json Write(Vector3 v) { return {v.x, v.y, v.z}; }
+};
+
+/// Colours read as "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] with channels 0..1.
+template <>
+struct FieldCodec<Color> {
+    static void Read(const nlohmann::json& j, Color& v, CodecContext& ctx);
+    static nlohmann::ordered_json Write(Color v) { return {v.r, v.g, v.b, v.a}; }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Read(const nlohmann::json& j, std::vector<T>& v, CodecContext& ctx) {
+        if (!j.is_array()) {
+            ctx.Error("expected an array, found " + std::string(j.type_name()));
+            return;
+        }
+        v.clear();
+        v.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            ctx.PushField("[" + std::to_string(i) + "]");
+            FieldCodec<T>::Read(j[i], v[i], ctx);
+            ctx.PopField();
+        }
+    }
+    static nlohmann::ordered_json Write(const std::vector<T>& v) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (const T& item : v) {
+            out.push_back(FieldCodec<T>::Write(item));
+        }
+        return out;
+    }
+};
+
+/// Components of objects inside the same template are written "Path/To/Object" (the first
+/// component of the field's class on it); "." is the template's root.
+void ResolveReference(const std::string& path, CodecContext& ctx,
+                      const std::function<bool(GameObject*)>& assign);
+
+template <class T>
+struct FieldCodec<Handle<T>> {
+    static void Read(const nlohmann::json& j, Handle<T>& v, CodecContext& ctx) {
+        if (j.is_null()) {
+            v = nullptr;
+            return;
+        }
+        if (!j.is_string()) {
+            ctx.Error("expected an object path, found " + std::string(j.type_name()));
+            return;
+        }
+        Handle<T>* slot = &v;
+        ResolveReference(j.get<std::string>(), ctx, [slot](GameObject* object) -> bool {
+            if constexpr (std::is_same_v<T, GameObject>) {
+                *slot = object;
+                return true;
+            } else {
+                T* found = object->template GetComponent<T>();
+                *slot = found;
+                return found != nullptr;
+            }
+        });
+    }
+    static nlohmann::ordered_json Write(const Handle<T>& v) {
+        return v ? nlohmann::ordered_json(v->Name()) : nlohmann::ordered_json();
+    }
+};
+
+}  // namespace Engine
