@@ -1,0 +1,383 @@
+#include "engine/render3d/IconRasterizer.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+namespace Engine {
+
+namespace {
+
+// Rotated-grid sample positions inside a pixel, in pixel units from its top-left corner.
+constexpr float kSampleX[4] = {0.375f, 0.875f, 0.125f, 0.625f};
+constexpr float kSampleY[4] = {0.125f, 0.375f, 0.625f, 0.875f};
+// Vertices snap to 1/16 pixel: with samples on a 1/8 grid every edge value of a small triangle
+// is exact in float, which makes the top-left fill rule exact and shared edges watertight.
+constexpr float kSnap = 16.0f;
+// Edge values lie on a 1/256 grid; this strict-edge bias sits below it.
+constexpr float kStrictBias = 1.0f / 1024.0f;
+// Triangles reaching further than this many screen widths off-centre are clipped, which keeps
+// edge values small enough for exact float arithmetic.
+constexpr float kGuardBand = 3.0f;
+
+inline Vector3 Mul3(const Matrix4x4& m, Vector3 v) {
+    return m.MultiplyVector(v);
+}
+
+}  // namespace
+
+void IconRasterizer::Prepare(int width, int height, int depthBits) {
+    if (width != _width || height != _height) {
+        _width = width;
+        _height = height;
+        _samples.assign(static_cast<size_t>(width) * height * 4, 0);
+        _depth.assign(static_cast<size_t>(width) * height * 4, FLT_MAX);
+    }
+    _depthScale = depthBits >= 32 ? 0.0f : static_cast<float>((1u << depthBits) - 1u);
+    _dirtyMinX = width;
+    _dirtyMinY = height;
+    _dirtyMaxX = -1;
+    _dirtyMaxY = -1;
+    _drawn = 0;
+}
+
+size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target, int width,
+                              int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (target.width != width || target.height != height) {
+        target.Resize(width, height);
+    }
+    int bits = target.depthBits <= 16 ? 16 : (target.depthBits <= 24 ? 24 : 32);
+    Prepare(width, height, bits);
+
+    const Camera3D& cam = instance.camera;
+    Matrix4x4 view = Matrix4x4::LookAt(cam.position, cam.target, cam.up);
+    Matrix4x4 proj =
+        Matrix4x4::Perspective(cam.fovY, static_cast<float>(width) / height, cam.zNear, cam.zFar);
+    Matrix4x4 viewProj = proj * view;
+
+    Vector3 toLight1 = (-instance.topLight.direction).Normalized();
+    Vector3 toLight2 = (-instance.bottomLight.direction).Normalized();
+    Color c1 = instance.topLight.color;
+    Color c2 = instance.bottomLight.color;
+    float i1 = instance.topLight.intensity;
+    float i2 = instance.bottomLight.intensity;
+    Color amb = instance.ambient;
+    Vector3 viewDir = (cam.position - cam.target).Normalized();
+    // One highlight direction for the whole icon: the camera is far compared with the model, and
+    // a constant half vector is cheaper than one per vertex.
+    Vector3 half = (toLight1 + viewDir).Normalized();
+
+    const Model& model = instance.GetModel();
+    instance.WorldMatrices(_world);
+    for (size_t pi = 0; pi < model.parts.size(); ++pi) {
+        const ModelPart& part = model.parts[pi];
+        if (part.mesh < 0) {
+            continue;
+        }
+        const Mesh& mesh = model.meshes[part.mesh];
+        const Matrix4x4& world = _world[pi];
+        Matrix4x4 mvp = viewProj * world;
+        Vector3 ax{world.m[0][0], world.m[0][1], world.m[0][2]};
+        Vector3 ay{world.m[1][0], world.m[1][1], world.m[1][2]};
+        Vector3 az{world.m[2][0], world.m[2][1], world.m[2][2]};
+        // Cofactors of the 3x3 part transform normals correctly under squash and stretch.
+        Vector3 nx = Vector3::Cross(ay, az);
+        Vector3 ny = Vector3::Cross(az, ax);
+        Vector3 nz = Vector3::Cross(ax, ay);
+        float det = Vector3::Dot(ax, nx);
+        if (std::fabs(det) < 1e-12f) {
+            continue;
+        }
+        bool mirrored = det < 0;
+        Color albedo = part.color;
+
+        _vertices.resize(mesh.positions.size());
+        for (size_t vi = 0; vi < mesh.positions.size(); ++vi) {
+            Vector3 p = mesh.positions[vi];
+            Vector3 n0 = mesh.normals[vi];
+            Vector4 clip = mvp.MultiplyPoint4(p);
+            Vector3 n = (nx * n0.x + ny * n0.y + nz * n0.z).Normalized();
+            if (mirrored) {
+                n = -n;
+            }
+            float d1 = std::max(Vector3::Dot(n, toLight1), 0.0f) * i1;
+            float d2 = std::max(Vector3::Dot(n, toLight2), 0.0f) * i2;
+            float s = std::max(Vector3::Dot(n, half), 0.0f);
+            s *= s;
+            s *= s;
+            s *= s;
+            s *= s;
+            s *= 0.35f * i1;  // (n.h)^16
+            ClipVertex& cv = _vertices[vi];
+            cv.x = clip.x, cv.y = clip.y, cv.z = clip.z, cv.w = clip.w;
+            cv.r =
+                std::clamp(albedo.r * (amb.r + c1.r * d1 + c2.r * d2) + c1.r * s, 0.0f, 1.0f) * 255;
+            cv.g =
+                std::clamp(albedo.g * (amb.g + c1.g * d1 + c2.g * d2) + c1.g * s, 0.0f, 1.0f) * 255;
+            cv.b =
+                std::clamp(albedo.b * (amb.b + c1.b * d1 + c2.b * d2) + c1.b * s, 0.0f, 1.0f) * 255;
+        }
+        const auto& idx = mesh.indices;
+        for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+            const ClipVertex& a = _vertices[idx[t]];
+            const ClipVertex& b = _vertices[idx[mirrored ? t + 2 : t + 1]];
+            const ClipVertex& c = _vertices[idx[mirrored ? t + 1 : t + 2]];
+            DrawClipped(a, b, c);
+        }
+    }
+    Resolve(target);
+    return _drawn;
+}
+
+void IconRasterizer::DrawClipped(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
+    auto outcode = [](const ClipVertex& v) {
+        int code = 0;
+        code |= (v.x < -v.w) << 0;
+        code |= (v.x > v.w) << 1;
+        code |= (v.y < -v.w) << 2;
+        code |= (v.y > v.w) << 3;
+        code |= (v.z < -v.w) << 4;
+        code |= (v.z > v.w) << 5;
+        return code;
+    };
+    if (outcode(a) & outcode(b) & outcode(c)) {
+        return;
+    }
+    auto needsClip = [](const ClipVertex& v) {
+        float g = kGuardBand * v.w;
+        return v.z < -v.w || v.x < -g || v.x > g || v.y < -g || v.y > g;
+    };
+    if (!needsClip(a) && !needsClip(b) && !needsClip(c)) {
+        const ClipVertex* v[3] = {&a, &b, &c};
+        DrawTriangle(v);
+        return;
+    }
+    // Rare: cut the polygon by the near plane and the guard band, then fan it out.
+    ClipVertex buffer[2][12];
+    int count = 3;
+    buffer[0][0] = a, buffer[0][1] = b, buffer[0][2] = c;
+    int cur = 0;
+    for (int plane = 0; plane < 5 && count >= 3; ++plane) {
+        auto dist = [plane](const ClipVertex& v) {
+            switch (plane) {
+                case 0:
+                    return v.z + v.w;
+                case 1:
+                    return kGuardBand * v.w - v.x;
+                case 2:
+                    return kGuardBand * v.w + v.x;
+                case 3:
+                    return kGuardBand * v.w - v.y;
+                default:
+                    return kGuardBand * v.w + v.y;
+            }
+        };
+        int out = 0;
+        for (int i = 0; i < count; ++i) {
+            const ClipVertex& p = buffer[cur][i];
+            const ClipVertex& q = buffer[cur][(i + 1) % count];
+            float dp = dist(p);
+            float dq = dist(q);
+            if (dp >= 0) {
+                buffer[1 - cur][out++] = p;
+            }
+            if ((dp >= 0) != (dq >= 0)) {
+                float t = dp / (dp - dq);
+                ClipVertex& r = buffer[1 - cur][out++];
+                r.x = p.x + (q.x - p.x) * t;
+                r.y = p.y + (q.y - p.y) * t;
+                r.z = p.z + (q.z - p.z) * t;
+                r.w = p.w + (q.w - p.w) * t;
+                r.r = p.r + (q.r - p.r) * t;
+                r.g = p.g + (q.g - p.g) * t;
+                r.b = p.b + (q.b - p.b) * t;
+            }
+        }
+        count = out;
+        cur = 1 - cur;
+    }
+    for (int i = 1; i + 1 < count; ++i) {
+        const ClipVertex* v[3] = {&buffer[cur][0], &buffer[cur][i], &buffer[cur][i + 1]};
+        DrawTriangle(v);
+    }
+}
+
+void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
+    struct Screen {
+        float x, y, z, r, g, b;
+    };
+    Screen s[3];
+    for (int i = 0; i < 3; ++i) {
+        float inv = 1.0f / v[i]->w;
+        s[i].x = std::nearbyint((v[i]->x * inv * 0.5f + 0.5f) * _width * kSnap) / kSnap;
+        s[i].y = std::nearbyint((0.5f - v[i]->y * inv * 0.5f) * _height * kSnap) / kSnap;
+        s[i].z = v[i]->z * inv * 0.5f + 0.5f;
+        s[i].r = v[i]->r, s[i].g = v[i]->g, s[i].b = v[i]->b;
+    }
+    // Counter-clockwise in view is clockwise on the y-down screen: a negative area faces us.
+    float area = (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[2].x - s[0].x) * (s[1].y - s[0].y);
+    if (area >= 0) {
+        return;
+    }
+    std::swap(s[1], s[2]);
+    area = -area;
+
+    float minX = std::min({s[0].x, s[1].x, s[2].x});
+    float maxX = std::max({s[0].x, s[1].x, s[2].x});
+    float minY = std::min({s[0].y, s[1].y, s[2].y});
+    float maxY = std::max({s[0].y, s[1].y, s[2].y});
+    int x0 = std::max(static_cast<int>(std::floor(minX)), 0);
+    int x1 = std::min(static_cast<int>(std::floor(maxX)), _width - 1);
+    int y0 = std::max(static_cast<int>(std::floor(minY)), 0);
+    int y1 = std::min(static_cast<int>(std::floor(maxY)), _height - 1);
+    if (x0 > x1 || y0 > y1) {
+        return;
+    }
+    ++_drawn;
+    _dirtyMinX = std::min(_dirtyMinX, x0);
+    _dirtyMinY = std::min(_dirtyMinY, y0);
+    _dirtyMaxX = std::max(_dirtyMaxX, x1);
+    _dirtyMaxY = std::max(_dirtyMaxY, y1);
+
+    // Work relative to the box's corner so edge values stay small (and exact).
+    float px[3], py[3];
+    for (int i = 0; i < 3; ++i) {
+        px[i] = s[i].x - static_cast<float>(x0);
+        py[i] = s[i].y - static_cast<float>(y0);
+    }
+    // Edge k runs from vertex k to k+1 and is positive inside; it is zero at the vertex opposite
+    // vertex (k + 2) % 3, which is the weight that edge gives that vertex.
+    float ea[3], eb[3], ec[3];
+    for (int k = 0; k < 3; ++k) {
+        int n = (k + 1) % 3;
+        float dx = px[n] - px[k];
+        float dy = py[n] - py[k];
+        ea[k] = -dy;
+        eb[k] = dx;
+        ec[k] = dy * px[k] - dx * py[k];
+        bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        if (!topLeft) {
+            ec[k] -= kStrictBias;
+        }
+    }
+    // Barycentric weight of vertex i comes from the edge opposite it: edge (i + 1) % 3.
+    float invArea = 1.0f / area;
+    auto plane = [&](float a0, float a1, float a2, float& dx, float& dy, float& c) {
+        const float attr[3] = {a0, a1, a2};
+        dx = dy = c = 0;
+        for (int i = 0; i < 3; ++i) {
+            int e = (i + 1) % 3;
+            dx += ea[e] * attr[i];
+            dy += eb[e] * attr[i];
+        }
+        dx *= invArea;
+        dy *= invArea;
+        c = attr[0] - dx * px[0] - dy * py[0];
+    };
+    float zdx, zdy, zc, rdx, rdy, rc, gdx, gdy, gc, bdx, bdy, bc;
+    plane(s[0].z, s[1].z, s[2].z, zdx, zdy, zc);
+    plane(s[0].r, s[1].r, s[2].r, rdx, rdy, rc);
+    plane(s[0].g, s[1].g, s[2].g, gdx, gdy, gc);
+    plane(s[0].b, s[1].b, s[2].b, bdx, bdy, bc);
+
+    const __m128 sx = _mm_setr_ps(kSampleX[0], kSampleX[1], kSampleX[2], kSampleX[3]);
+    const __m128 sy = _mm_setr_ps(kSampleY[0], kSampleY[1], kSampleY[2], kSampleY[3]);
+    const __m128 zero = _mm_setzero_ps();
+    __m128 stepE[3];
+    __m128 rowE[3];
+    for (int k = 0; k < 3; ++k) {
+        stepE[k] = _mm_set1_ps(ea[k]);
+        rowE[k] = _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(_mm_set1_ps(ea[k]), sx), _mm_mul_ps(_mm_set1_ps(eb[k]), sy)),
+            _mm_set1_ps(ec[k]));
+    }
+    const __m128 stepZ = _mm_set1_ps(zdx);
+    __m128 rowZ =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(zdx), sx), _mm_mul_ps(_mm_set1_ps(zdy), sy)),
+                   _mm_set1_ps(zc));
+    const __m128 stepC = _mm_setr_ps(rdx, gdx, bdx, 0);
+    const __m128 rowStepC = _mm_setr_ps(rdy, gdy, bdy, 0);
+    __m128 rowC = _mm_setr_ps(rc + (rdx + rdy) * 0.5f, gc + (gdx + gdy) * 0.5f,
+                              bc + (bdx + bdy) * 0.5f, 255.0f);
+    const bool quantise = _depthScale > 0;
+    const __m128 depthScale = _mm_set1_ps(_depthScale);
+
+    for (int y = y0; y <= y1; ++y) {
+        __m128 e0 = rowE[0];
+        __m128 e1 = rowE[1];
+        __m128 e2 = rowE[2];
+        __m128 z = rowZ;
+        __m128 c = rowC;
+        float* depth = &_depth[(static_cast<size_t>(y) * _width + x0) * 4];
+        uint32_t* colour = &_samples[(static_cast<size_t>(y) * _width + x0) * 4];
+        bool entered = false;
+        for (int x = x0; x <= x1; ++x, depth += 4, colour += 4) {
+            __m128 inside = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(e0, zero), _mm_cmpge_ps(e1, zero)),
+                                       _mm_cmpge_ps(e2, zero));
+            if (_mm_movemask_ps(inside)) {
+                entered = true;
+                __m128 zq =
+                    quantise ? _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(z, depthScale))) : z;
+                __m128 old = _mm_loadu_ps(depth);
+                __m128 pass = _mm_and_ps(inside, _mm_cmplt_ps(zq, old));
+                if (_mm_movemask_ps(pass)) {
+                    _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(pass, zq), _mm_andnot_ps(pass, old)));
+                    __m128i rgba = _mm_cvtps_epi32(c);
+                    rgba = _mm_packs_epi32(rgba, rgba);
+                    rgba = _mm_packus_epi16(rgba, rgba);
+                    __m128i m = _mm_castps_si128(pass);
+                    __m128i* dst = reinterpret_cast<__m128i*>(colour);
+                    __m128i prev = _mm_loadu_si128(dst);
+                    _mm_storeu_si128(
+                        dst, _mm_or_si128(_mm_and_si128(m, rgba), _mm_andnot_si128(m, prev)));
+                }
+            } else if (entered) {
+                break;  // triangles are convex: nothing more on this row
+            }
+            e0 = _mm_add_ps(e0, stepE[0]);
+            e1 = _mm_add_ps(e1, stepE[1]);
+            e2 = _mm_add_ps(e2, stepE[2]);
+            z = _mm_add_ps(z, stepZ);
+            c = _mm_add_ps(c, stepC);
+        }
+        for (int k = 0; k < 3; ++k) {
+            rowE[k] = _mm_add_ps(rowE[k], _mm_set1_ps(eb[k]));
+        }
+        rowZ = _mm_add_ps(rowZ, _mm_set1_ps(zdy));
+        rowC = _mm_add_ps(rowC, rowStepC);
+    }
+}
+
+void IconRasterizer::Resolve(RgbaTexture& target) {
+    std::memset(target.pixels.data(), 0, target.pixels.size());
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi16(2);
+    const __m128 far = _mm_set1_ps(FLT_MAX);
+    for (int y = _dirtyMinY; y <= _dirtyMaxY; ++y) {
+        size_t first = static_cast<size_t>(y) * _width + _dirtyMinX;
+        uint32_t* samples = &_samples[first * 4];
+        float* depth = &_depth[first * 4];
+        uint8_t* out = &target.pixels[first * 4];
+        for (int x = _dirtyMinX; x <= _dirtyMaxX; ++x, samples += 4, depth += 4, out += 4) {
+            __m128i* src = reinterpret_cast<__m128i*>(samples);
+            __m128i v = _mm_loadu_si128(src);
+            __m128i lo = _mm_unpacklo_epi8(v, zero);
+            __m128i hi = _mm_unpackhi_epi8(v, zero);
+            __m128i sum = _mm_add_epi16(lo, hi);
+            sum = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
+            sum = _mm_srli_epi16(_mm_add_epi16(sum, round), 2);
+            int packed = _mm_cvtsi128_si32(_mm_packus_epi16(sum, sum));
+            std::memcpy(out, &packed, 4);
+            // Leave the buffers clear for the next picture.
+            _mm_storeu_si128(src, zero);
+            _mm_storeu_ps(depth, far);
+        }
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render3d/IconInstance.h"
+#include "engine/render3d/RgbaTexture.h"
+
+namespace Engine {
+
+/// Draws an icon instance into an RGBA texture: z-buffered triangles, Gouraud shading (ambient
+/// plus two directional lights and a soft highlight), backface culling, and 4 samples per pixel
+/// in a rotated grid that are averaged into the texture (anti-aliased silhouettes). Shading is
+/// done once per pixel and triangle; coverage and depth per sample, 4 samples in one SSE register.
+///
+/// An object keeps its sample buffers between calls to spare allocation and clearing, so use one
+/// per thread. Output depends only on the instance and the target size, never on the thread.
+class IconRasterizer {
+public:
+    /// Draws and returns the number of triangles that reached the rasteriser.
+    size_t Render(const IconInstance& instance, RgbaTexture& target, int width, int height);
+
+private:
+    struct ClipVertex {
+        float x, y, z, w;
+        float r, g, b;
+    };
+    void DrawClipped(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
+    void DrawTriangle(const ClipVertex* v[3]);
+    void Resolve(RgbaTexture& target);
+    void Prepare(int width, int height, int depthBits);
+
+    int _width = 0;
+    int _height = 0;
+    float _depthScale = 0;           // 0: full float depth
+    std::vector<uint32_t> _samples;  // 4 RGBA8 samples per pixel, premultiplied
+    std::vector<float> _depth;       // 4 depths per pixel
+    int _dirtyMinX = 0, _dirtyMinY = 0, _dirtyMaxX = -1, _dirtyMaxY = -1;
+    size_t _drawn = 0;
+    std::vector<ClipVertex> _vertices;
+    std::vector<Matrix4x4> _world;
+};
+
+}  // namespace Engine

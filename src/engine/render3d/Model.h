@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render3d/AnimatorController.h"
+#include "engine/render3d/Camera3D.h"
+#include "engine/render3d/DirectionalLight.h"
+#include "engine/render3d/Mesh.h"
+#include "engine/render3d/ModelPart.h"
+
+namespace Engine {
+
+/// A loaded model: the part tree with its meshes, the framing camera and lights it was authored
+/// with, and its animation controller. Immutable once loaded and shared by all its icons.
+struct Model {
+    std::string name;
+    std::vector<ModelPart> parts;
+    std::vector<Mesh> meshes;
+    Camera3D camera;
+    Color ambient{0.45f, 0.45f, 0.5f, 1};
+    DirectionalLight topLight{{-0.35f, -0.8f, -0.5f}, Color::White(), 0.75f};
+    DirectionalLight bottomLight{{0.4f, 0.6f, -0.3f}, Color::White(), 0.35f};
+    AnimatorController animation;
+
+    int FindPart(std::string_view partName) const {
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (parts[i].name == partName) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    size_t TriangleCount() const {
+        size_t n = 0;
+        for (const Mesh& m : meshes) {
+            n += m.TriangleCount();
+        }
+        return n;
+    }
+};
+
+}  // namespace Engine
