@@ -71,14 +71,15 @@ void AssetLoader::LoadRaw(const std::string& type, const std::string& key, Callb
     if (entry.asset || entry.loading) {
         if (!entry.type.empty() && entry.type != type) {
             Log::Error("Asset \"" + key + "\" is loaded as " + entry.type + ", not as " + type);
-            _ready.push_back({key, Waiter{[done](std::shared_ptr<void>) { done(nullptr); }, frame}});
+            _ready.push_back(
+                {key, Waiter{[done](std::shared_ptr<void>) { done(nullptr); }, frame}});
             return;
         }
         ++entry.refs;
         if (entry.asset) {
             std::shared_ptr<void> asset = entry.asset;
-            _ready.push_back({key, Waiter{[done, asset](std::shared_ptr<void>) { done(asset); },
-                                          frame}});
+            _ready.push_back(
+                {key, Waiter{[done, asset](std::shared_ptr<void>) { done(asset); }, frame}});
         } else {
             entry.waiters.push_back(Waiter{std::move(done), frame});
         }

@@ -26,9 +26,8 @@ class GameObject;
 class AssetLoader {
 public:
     /// Runs on the worker thread. Returns the asset, or null with `error` set.
-    using Decoder = std::function<std::shared_ptr<void>(const std::filesystem::path& file,
-                                                        const std::string& key,
-                                                        std::string& error)>;
+    using Decoder = std::function<std::shared_ptr<void>(
+        const std::filesystem::path& file, const std::string& key, std::string& error)>;
 
     AssetLoader();
     ~AssetLoader();

@@ -14,9 +14,13 @@ const TypeInfo& Component::StaticType() {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
-const std::string& Component::Name() const { return _gameObject->Name(); }
+const std::string& Component::Name() const {
+    return _gameObject->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) {
@@ -47,8 +51,12 @@ TaskId Component::StartCoroutine(Task task) {
     return Runtime::Current().Tasks().Start(std::move(task), Id());
 }
 
-void Component::StopCoroutine(TaskId id) { Runtime::Current().Tasks().Stop(id); }
+void Component::StopCoroutine(TaskId id) {
+    Runtime::Current().Tasks().Stop(id);
+}
 
-void Component::StopAllCoroutines() { Runtime::Current().Tasks().StopAll(Id()); }
+void Component::StopAllCoroutines() {
+    Runtime::Current().Tasks().StopAll(Id());
+}
 
 }  // namespace Engine

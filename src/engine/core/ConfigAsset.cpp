@@ -45,6 +45,8 @@ std::shared_ptr<ConfigAsset> ConfigAsset::LoadShared(
     return asset;
 }
 
-void ConfigAsset::ClearCache() { Cache().clear(); }
+void ConfigAsset::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace Engine

@@ -22,9 +22,8 @@ public:
     /// The shared instance for a key; null (errors reported into `ctx`) when it cannot load.
     template <class T>
     static std::shared_ptr<T> Load(const std::string& key, CodecContext& ctx) {
-        return std::dynamic_pointer_cast<T>(
-            LoadShared(key, [] { return std::shared_ptr<ConfigAsset>(std::make_shared<T>()); },
-                       ctx));
+        return std::dynamic_pointer_cast<T>(LoadShared(
+            key, [] { return std::shared_ptr<ConfigAsset>(std::make_shared<T>()); }, ctx));
     }
     template <class T>
     static std::shared_ptr<T> Load(const std::string& key);

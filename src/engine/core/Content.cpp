@@ -14,7 +14,9 @@ std::vector<fs::path>& RootList() {
 }
 }  // namespace
 
-void Content::SetRoots(std::vector<fs::path> roots) { RootList() = std::move(roots); }
+void Content::SetRoots(std::vector<fs::path> roots) {
+    RootList() = std::move(roots);
+}
 
 void Content::InitRoots(const std::vector<fs::path>& defaults) {
     if (const char* env = std::getenv("GW_CONTENT_DIRS"); env && *env) {
@@ -32,7 +34,9 @@ void Content::InitRoots(const std::vector<fs::path>& defaults) {
     }
 }
 
-const std::vector<fs::path>& Content::Roots() { return RootList(); }
+const std::vector<fs::path>& Content::Roots() {
+    return RootList();
+}
 
 std::string Content::CheckKey(const std::string& key) {
     if (key.empty()) {
@@ -96,8 +100,7 @@ std::optional<std::string> Content::ReadText(const std::string& key, std::string
     return text;
 }
 
-std::vector<std::string> Content::List(const std::string& folderKey,
-                                       const std::string& extension) {
+std::vector<std::string> Content::List(const std::string& folderKey, const std::string& extension) {
     std::set<std::string> keys;
     if (!CheckKey(folderKey).empty()) {
         return {};

@@ -59,8 +59,7 @@ namespace {
 bool ReadFloats(const nlohmann::json& j, float* out, size_t min, size_t max, CodecContext& ctx) {
     if (!j.is_array() || j.size() < min || j.size() > max) {
         ctx.Error("expected an array of " + std::to_string(min) +
-                  (min == max ? "" : " to " + std::to_string(max)) + " numbers, found " +
-                  j.dump());
+                  (min == max ? "" : " to " + std::to_string(max)) + " numbers, found " + j.dump());
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
@@ -74,9 +73,12 @@ bool ReadFloats(const nlohmann::json& j, float* out, size_t min, size_t max, Cod
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 }  // namespace

@@ -52,8 +52,7 @@ struct FieldCodec<bool> {
 };
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
     static void Read(const nlohmann::json& j, T& v, CodecContext& ctx) {
         if (j.is_number_integer() || j.is_number_unsigned()) {
             v = j.get<T>();
@@ -67,7 +66,7 @@ struct FieldCodec<T> {
 };
 
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
     static void Read(const nlohmann::json& j, T& v, CodecContext& ctx) {
         if (j.is_number()) {
@@ -80,7 +79,7 @@ struct FieldCodec<T> {
 };
 
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct FieldCodec<T> {
     static void Read(const nlohmann::json& j, T& v, CodecContext& ctx) {
         if (j.is_number_integer() || j.is_number_unsigned()) {
@@ -90,9 +89,7 @@ struct FieldCodec<T> {
                       std::string(j.type_name()));
         }
     }
-    static nlohmann::ordered_json Write(T v) {
-        return static_cast<std::underlying_type_t<T>>(v);
-    }
+    static nlohmann::ordered_json Write(T v) { return static_cast<std::underlying_type_t<T>>(v); }
 };
 
 template <>

@@ -27,9 +27,13 @@ FieldVisitor FieldVisitor::Injector(Component& target, const TypeInfo* declaring
     return v;
 }
 
-FieldVisitor FieldVisitor::Binder() { return FieldVisitor(Mode::Bind); }
+FieldVisitor FieldVisitor::Binder() {
+    return FieldVisitor(Mode::Bind);
+}
 
-bool FieldVisitor::DeclaringMatches(const TypeInfo& owner) const { return &owner == _declaring; }
+bool FieldVisitor::DeclaringMatches(const TypeInfo& owner) const {
+    return &owner == _declaring;
+}
 
 void FieldVisitor::ReportUnknown(const std::set<std::string>& ignore) {
     if (_mode != Mode::Read || !_strict || !_in->is_object()) {

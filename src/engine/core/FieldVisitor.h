@@ -53,8 +53,11 @@ public:
                 _context->PopField();
                 break;
             }
-            case Mode::Write: (*_out)[name] = FieldCodec<T>::Write(value); break;
-            default: break;
+            case Mode::Write:
+                (*_out)[name] = FieldCodec<T>::Write(value);
+                break;
+            default:
+                break;
         }
     }
 
@@ -106,7 +109,9 @@ private:
 
 /// Codec for records: any class with a `Reflect(FieldVisitor&)` member.
 template <class T>
-    requires requires(T& t, FieldVisitor& v) { t.Reflect(v); }
+requires requires(T& t, FieldVisitor& v) {
+    t.Reflect(v);
+}
 struct FieldCodec<T> {
     static void Read(const nlohmann::json& j, T& value, CodecContext& ctx) {
         if (!j.is_object()) {

@@ -141,8 +141,12 @@ void GameObject::SetSiblingIndex(int index) {
     _transform->Touch();
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 GameObject* GameObject::Find(const std::string& path) const {
     const GameObject* node = this;
@@ -170,7 +174,9 @@ GameObject* GameObject::Find(const std::string& path) const {
     return const_cast<GameObject*>(node);
 }
 
-Scene* GameObject::GetScene() const { return _scene; }
+Scene* GameObject::GetScene() const {
+    return _scene;
+}
 
 std::string GameObject::Path() const {
     return _parent ? _parent->Path() + "/" + _name : _name;
@@ -201,8 +207,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
         Log::Error("Cannot add component of abstract type " + type.name, this);
         return nullptr;
     }
-    if (type.IsA(Transform::StaticType()) && _transform &&
-        _transform->Type().IsA(type)) {
+    if (type.IsA(Transform::StaticType()) && _transform && _transform->Type().IsA(type)) {
         return _transform;  // already has one of this kind
     }
     Component* added = Attach(type.factory());

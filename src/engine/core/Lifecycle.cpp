@@ -107,8 +107,8 @@ void Lifecycle::DestroyObject(GameObject& object) {
     CallDestroy(object);
     std::unique_ptr<GameObject> doomed;
     auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
-        auto it = std::find_if(list.begin(), list.end(),
-                               [&](auto& p) { return p.get() == &object; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
         if (it != list.end()) {
             doomed = std::move(*it);
             list.erase(it);

@@ -9,12 +9,24 @@ Color Color::HSVToRGB(float h, float s, float v) {
     float x = c * (1.0f - std::fabs(std::fmod(hp, 2.0f) - 1.0f));
     float r = 0, g = 0, b = 0;
     switch (static_cast<int>(hp) % 6) {
-        case 0: r = c, g = x; break;
-        case 1: r = x, g = c; break;
-        case 2: g = c, b = x; break;
-        case 3: g = x, b = c; break;
-        case 4: r = x, b = c; break;
-        default: r = c, b = x; break;
+        case 0:
+            r = c, g = x;
+            break;
+        case 1:
+            r = x, g = c;
+            break;
+        case 2:
+            g = c, b = x;
+            break;
+        case 3:
+            g = x, b = c;
+            break;
+        case 4:
+            r = x, b = c;
+            break;
+        default:
+            r = c, b = x;
+            break;
     }
     float m = v - c;
     return {r + m, g + m, b + m, 1.0f};
@@ -149,8 +161,7 @@ Vector4 Matrix4x4::MultiplyPoint4(Vector3 p) const {
 
 Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
     Vector4 v = MultiplyPoint4(p);
-    return v.w != 0 && v.w != 1 ? Vector3{v.x / v.w, v.y / v.w, v.z / v.w}
-                                : Vector3{v.x, v.y, v.z};
+    return v.w != 0 && v.w != 1 ? Vector3{v.x / v.w, v.y / v.w, v.z / v.w} : Vector3{v.x, v.y, v.z};
 }
 
 Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {

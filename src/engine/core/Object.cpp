@@ -45,7 +45,9 @@ Object::~Object() {
     table.free.push_back(_id.index);
 }
 
-bool Object::IsAlive(ObjectId id) { return Resolve(id) != nullptr; }
+bool Object::IsAlive(ObjectId id) {
+    return Resolve(id) != nullptr;
+}
 
 Object* Object::Resolve(ObjectId id) {
     SlotTable& table = Table();

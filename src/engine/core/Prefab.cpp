@@ -73,8 +73,8 @@ GameObject* BuildNode(const nlohmann::json& node, GameObject* parent, CodecConte
             std::string typeName = comp.is_object() ? comp.value("type", std::string()) : "";
             const TypeInfo* type = TypeRegistry::Find(typeName);
             if (!type || !type->factory) {
-                build.Report(ctx.file + ": " + path + ": unknown component type \"" +
-                             typeName + "\"");
+                build.Report(ctx.file + ": " + path + ": unknown component type \"" + typeName +
+                             "\"");
                 continue;
             }
             Component* component = object->AddComponent(*type);
@@ -102,8 +102,8 @@ GameObject* BuildTemplate(const TemplateAsset& asset, GameObject* parent, Build&
     CodecContext ctx;
     ctx.file = asset.key;
     ++build.depth;
-    std::string rootName = asset.root.is_object() ? asset.root.value("name", std::string("?"))
-                                                  : std::string("?");
+    std::string rootName =
+        asset.root.is_object() ? asset.root.value("name", std::string("?")) : std::string("?");
     GameObject* root = BuildNode(asset.root, parent, ctx, build, rootName);
     --build.depth;
     Handle<GameObject> rootHandle(root);

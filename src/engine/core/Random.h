@@ -15,9 +15,7 @@ public:
     void Seed(uint64_t seed) { _engine.seed(seed); }
 
     /// Uniform in [min, max].
-    float Range(float min, float max) {
-        return min + (max - min) * static_cast<float>(Unit());
-    }
+    float Range(float min, float max) { return min + (max - min) * static_cast<float>(Unit()); }
     /// Uniform in [min, max); returns min when the range is empty.
     int Range(int min, int max) {
         if (max <= min) {

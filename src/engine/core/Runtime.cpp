@@ -39,8 +39,12 @@ Runtime::~Runtime() {
     }
 }
 
-Runtime& Runtime::Current() { return *g_runtime; }
-bool Runtime::Exists() { return g_runtime != nullptr; }
+Runtime& Runtime::Current() {
+    return *g_runtime;
+}
+bool Runtime::Exists() {
+    return g_runtime != nullptr;
+}
 
 int Runtime::AddHook(Phase phase, std::function<void()> hook) {
     int id = _nextHook++;
@@ -180,7 +184,9 @@ std::vector<Scene*> Runtime::LoadedScenes() {
     return out;
 }
 
-void Runtime::LoadScene(int buildIndex) { _pendingScene = buildIndex; }
+void Runtime::LoadScene(int buildIndex) {
+    _pendingScene = buildIndex;
+}
 
 bool Runtime::LoadSceneImmediate(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(_buildList.size())) {

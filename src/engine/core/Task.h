@@ -108,14 +108,24 @@ struct WaitAwaiter {
 };
 
 /// Resume in the next frame's task phase.
-inline WaitAwaiter<WaitKind::NextFrame> NextFrame() { return {}; }
+inline WaitAwaiter<WaitKind::NextFrame> NextFrame() {
+    return {};
+}
 /// Resume after this frame was rendered.
-inline WaitAwaiter<WaitKind::EndOfFrame> EndOfFrame() { return {}; }
+inline WaitAwaiter<WaitKind::EndOfFrame> EndOfFrame() {
+    return {};
+}
 /// Resume once this many seconds of game time (scaled) have passed.
-inline WaitAwaiter<WaitKind::GameSeconds> Seconds(double s) { return {s, {}}; }
+inline WaitAwaiter<WaitKind::GameSeconds> Seconds(double s) {
+    return {s, {}};
+}
 /// Resume once this many seconds of real time (unscaled) have passed.
-inline WaitAwaiter<WaitKind::RealSeconds> RealSeconds(double s) { return {s, {}}; }
+inline WaitAwaiter<WaitKind::RealSeconds> RealSeconds(double s) {
+    return {s, {}};
+}
 /// Resume in the first frame in which the predicate holds (checked from the next frame on).
-inline WaitAwaiter<WaitKind::Until> Until(std::function<bool()> p) { return {0, std::move(p)}; }
+inline WaitAwaiter<WaitKind::Until> Until(std::function<bool()> p) {
+    return {0, std::move(p)};
+}
 
 }  // namespace Engine

@@ -28,7 +28,9 @@ void Suspend(TaskState* state, std::coroutine_handle<> leaf, WaitKind kind, doub
 }
 }  // namespace Detail
 
-TaskScheduler::TaskScheduler() { g_current = this; }
+TaskScheduler::TaskScheduler() {
+    g_current = this;
+}
 
 TaskScheduler::~TaskScheduler() {
     Clear();
@@ -37,7 +39,9 @@ TaskScheduler::~TaskScheduler() {
     }
 }
 
-TaskScheduler* TaskScheduler::Current() { return g_current; }
+TaskScheduler* TaskScheduler::Current() {
+    return g_current;
+}
 
 TaskId TaskScheduler::Start(Task task, ObjectId owner) {
     if (!task.Valid()) {
@@ -71,13 +75,18 @@ void TaskScheduler::Suspend(TaskState* state, std::coroutine_handle<> leaf, Wait
     state->predicate = std::move(predicate);
     state->readyFrame = Time::FrameCount() + 1;
     switch (kind) {
-        case WaitKind::GameSeconds: state->wakeAt = Time::TimeSinceStart() + seconds; break;
-        case WaitKind::RealSeconds: state->wakeAt = Time::RealtimeSinceStartup() + seconds; break;
+        case WaitKind::GameSeconds:
+            state->wakeAt = Time::TimeSinceStart() + seconds;
+            break;
+        case WaitKind::RealSeconds:
+            state->wakeAt = Time::RealtimeSinceStartup() + seconds;
+            break;
         case WaitKind::EndOfFrame:
             // Asked for during the end-of-frame pass: the next frame's pass.
             state->readyFrame = Time::FrameCount() + (_inEndOfFrame ? 1 : 0);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -152,11 +161,20 @@ void TaskScheduler::RunFrameTasks() {
         }
         bool ready = false;
         switch (s.wait) {
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::GameSeconds: ready = now >= s.wakeAt - 1e-9; break;
-            case WaitKind::RealSeconds: ready = real >= s.wakeAt - 1e-9; break;
-            case WaitKind::Until: ready = !s.predicate || s.predicate(); break;
-            default: break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::GameSeconds:
+                ready = now >= s.wakeAt - 1e-9;
+                break;
+            case WaitKind::RealSeconds:
+                ready = real >= s.wakeAt - 1e-9;
+                break;
+            case WaitKind::Until:
+                ready = !s.predicate || s.predicate();
+                break;
+            default:
+                break;
         }
         if (ready && !s.stopped) {
             Resume(s);

@@ -18,15 +18,33 @@ struct TimeState {
 TimeState g_time;
 }  // namespace
 
-double Time::DeltaTime() { return g_time.delta; }
-double Time::UnscaledDeltaTime() { return g_time.unscaledDelta; }
-double Time::TimeSinceStart() { return g_time.gameTime; }
-double Time::RealtimeSinceStartup() { return g_time.realTime; }
-long long Time::FrameCount() { return g_time.frame; }
-double Time::TimeScale() { return g_time.scale; }
-void Time::SetTimeScale(double scale) { g_time.scale = std::max(0.0, scale); }
-int Time::TargetFrameRate() { return g_time.targetFps; }
-void Time::SetTargetFrameRate(int fps) { g_time.targetFps = fps; }
+double Time::DeltaTime() {
+    return g_time.delta;
+}
+double Time::UnscaledDeltaTime() {
+    return g_time.unscaledDelta;
+}
+double Time::TimeSinceStart() {
+    return g_time.gameTime;
+}
+double Time::RealtimeSinceStartup() {
+    return g_time.realTime;
+}
+long long Time::FrameCount() {
+    return g_time.frame;
+}
+double Time::TimeScale() {
+    return g_time.scale;
+}
+void Time::SetTimeScale(double scale) {
+    g_time.scale = std::max(0.0, scale);
+}
+int Time::TargetFrameRate() {
+    return g_time.targetFps;
+}
+void Time::SetTargetFrameRate(int fps) {
+    g_time.targetFps = fps;
+}
 
 void Time::Advance(int64_t realNanos) {
     if (g_time.startNanos < 0) {
@@ -43,6 +61,8 @@ void Time::Advance(int64_t realNanos) {
     ++g_time.frame;
 }
 
-void Time::Reset() { g_time = TimeState{}; }
+void Time::Reset() {
+    g_time = TimeState{};
+}
 
 }  // namespace Engine

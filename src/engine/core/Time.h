@@ -9,10 +9,10 @@ namespace Engine {
 /// Values change only between frames (the runtime advances them at the start of a frame).
 class Time {
 public:
-    static double DeltaTime();           ///< seconds of game time since the last frame
-    static double UnscaledDeltaTime();   ///< seconds of real time since the last frame
-    static double TimeSinceStart();      ///< game time, seconds
-    static double RealtimeSinceStartup();///< real time, seconds
+    static double DeltaTime();             ///< seconds of game time since the last frame
+    static double UnscaledDeltaTime();     ///< seconds of real time since the last frame
+    static double TimeSinceStart();        ///< game time, seconds
+    static double RealtimeSinceStartup();  ///< real time, seconds
     static long long FrameCount();
     static double TimeScale();
     static void SetTimeScale(double scale);

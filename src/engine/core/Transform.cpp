@@ -61,7 +61,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     GetGameObject().SetParent(parent ? &parent->GetGameObject() : nullptr, worldPositionStays);
 }
 
-size_t Transform::ChildCount() const { return GetGameObject().ChildCount(); }
+size_t Transform::ChildCount() const {
+    return GetGameObject().ChildCount();
+}
 
 Transform* Transform::GetChild(size_t index) const {
     return &GetGameObject().Child(index)->GetTransform();

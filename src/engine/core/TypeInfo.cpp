@@ -10,7 +10,9 @@ std::map<std::string, const TypeInfo*>& Types() {
 }
 }  // namespace
 
-void TypeRegistry::Add(const TypeInfo& info) { Types().emplace(info.name, &info); }
+void TypeRegistry::Add(const TypeInfo& info) {
+    Types().emplace(info.name, &info);
+}
 
 const TypeInfo* TypeRegistry::Find(const std::string& name) {
     auto it = Types().find(name);

@@ -51,32 +51,36 @@ std::function<std::unique_ptr<Component>()> MakeFactory() {
 }  // namespace Engine
 
 /// Declares the run-time type of a component class; put it first in the class body.
-#define GW_COMPONENT(Cls, Base)                                                 \
-public:                                                                         \
-    using Super = Base;                                                         \
-    static const ::Engine::TypeInfo& StaticType();                              \
-    const ::Engine::TypeInfo& Type() const override { return StaticType(); }    \
-                                                                                \
+#define GW_COMPONENT(Cls, Base)                       \
+public:                                               \
+    using Super = Base;                               \
+    static const ::Engine::TypeInfo& StaticType();    \
+    const ::Engine::TypeInfo& Type() const override { \
+        return StaticType();                          \
+    }                                                 \
+                                                      \
 private:
 
 /// Defines and registers the type declared by GW_COMPONENT. Use it in the class's .cpp file,
 /// inside the class's namespace.
-#define GW_REGISTER_COMPONENT(Cls)                                                             \
-    const ::Engine::TypeInfo& Cls::StaticType() {                                              \
-        static const ::Engine::TypeInfo info{#Cls, &Cls::Super::StaticType(),                  \
-                                             ::Engine::MakeFactory<Cls>()};                    \
-        return info;                                                                           \
-    }                                                                                          \
+#define GW_REGISTER_COMPONENT(Cls)                                            \
+    const ::Engine::TypeInfo& Cls::StaticType() {                             \
+        static const ::Engine::TypeInfo info{#Cls, &Cls::Super::StaticType(), \
+                                             ::Engine::MakeFactory<Cls>()};   \
+        return info;                                                          \
+    }                                                                         \
     static const ::Engine::TypeRegistrar gwRegistrar##Cls{Cls::StaticType()};
 
 /// For class templates, whose type must be defined in the header.
-#define GW_COMPONENT_TEMPLATE(Cls, Base, NameText)                                         \
-public:                                                                                    \
-    using Super = Base;                                                                    \
-    static const ::Engine::TypeInfo& StaticType() {                                        \
-        static const ::Engine::TypeInfo info{NameText, &Base::StaticType(), nullptr};      \
-        return info;                                                                       \
-    }                                                                                      \
-    const ::Engine::TypeInfo& Type() const override { return StaticType(); }               \
-                                                                                           \
+#define GW_COMPONENT_TEMPLATE(Cls, Base, NameText)                                    \
+public:                                                                               \
+    using Super = Base;                                                               \
+    static const ::Engine::TypeInfo& StaticType() {                                   \
+        static const ::Engine::TypeInfo info{NameText, &Base::StaticType(), nullptr}; \
+        return info;                                                                  \
+    }                                                                                 \
+    const ::Engine::TypeInfo& Type() const override {                                 \
+        return StaticType();                                                          \
+    }                                                                                 \
+                                                                                      \
 private:
