@@ -4,14 +4,16 @@
 
 namespace DTools {
 
-/// The shared dictionary that every text lookup of the app goes through.
+/// The shared dictionary that every text lookup of the app goes through. A scene may carry
+/// one (loaded by its first lookup); otherwise the first use creates "Auto_DLocalizationManager"
+/// in the active scene, reading the resource "Localization". That object ends with its scene,
+/// and the next use after that creates a new one.
 class DLocalizationManager : public DTextSource {
+    GW_COMPONENT(DLocalizationManager, DTextSource)
 public:
-    /// The shared dictionary, created on first use from the resource "Localization" and
-    /// loaded at once.
     static DLocalizationManager& Instance();
 
-    /// Drops the shared dictionary, so that the next use builds a fresh one (scene end, tests).
+    /// Forgets the cached manager, so that the next use looks again (tests).
     static void ResetInstance();
 };
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "localization/BuiltInResources.h"
 #include "localization/LocaleLanguage.h"
@@ -105,8 +106,17 @@ bool DTextSource::KeyEqual::operator()(const Key& a, const Key& b) const {
     return Key::EqualityComparer{}(a, b);
 }
 
+GW_REGISTER_COMPONENT(DTextSource)
+
 DTextSource::DTextSource() = default;
 DTextSource::~DTextSource() = default;
+
+void DTextSource::Reflect(Engine::FieldVisitor& visitor) {
+    Super::Reflect(visitor);
+    visitor.Field("resource", resource);
+    visitor.Field("language", language);
+    visitor.Field("runtimeLanguageDefinition", runtimeLanguageDefinition);
+}
 
 std::string DTextSource::CodeForSystemLanguage(std::string_view systemLanguage) {
     for (const auto& [name, code] : _SystemLanguagesToCodes) {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
+
 namespace DTools {
 
 /// A dictionary of localized texts read from one XML text resource. The resource holds one
@@ -18,14 +20,20 @@ namespace DTools {
 ///
 /// A missing key is never fatal: the lookup logs an error and yields the empty text. A resource
 /// that cannot be read or parsed leaves the dictionary empty, with an error in the log.
-class DTextSource {
+///
+/// It is a component so that scenes can carry a dictionary of their own, but nothing in it
+/// needs an object: tools may use one on its own.
+class DTextSource : public Engine::Component {
+    GW_COMPONENT(DTextSource, Engine::Component)
 public:
     class Key;
 
     static constexpr std::string_view DEFAULT_LANGUAGE_CODE = "EN";
 
     DTextSource();
-    virtual ~DTextSource();
+    ~DTextSource() override;
+
+    void Reflect(Engine::FieldVisitor& visitor) override;
 
     /// Loads the dictionary unless it is loaded already and `forced` is false.
     void Init(bool forced);

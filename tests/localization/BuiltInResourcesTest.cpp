@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "LocalizationTestSupport.h"
+#include "engine/core/Content.h"
 
 namespace DTools {
 namespace {
@@ -19,10 +20,11 @@ protected:
             std::filesystem::remove_all(dir);
             std::filesystem::create_directories(dir / "localization");
         }
-        BuiltInResources::SetSearchDirs({first, second});
+        savedRoots = Engine::Content::Roots();
+        Engine::Content::SetRoots({first, second});
     }
     void TearDown() override {
-        BuiltInResources::ResetSearchDirs();
+        Engine::Content::SetRoots(savedRoots);
         std::filesystem::remove_all(first);
         std::filesystem::remove_all(second);
         LocalizationTest::TearDown();
@@ -32,6 +34,7 @@ protected:
     }
 
     std::filesystem::path first, second;
+    std::vector<std::filesystem::path> savedRoots;
 };
 
 TEST_F(BuiltInResourcesTest, FirstContentFolderThatHasTheFileWins) {
@@ -50,8 +53,8 @@ TEST_F(BuiltInResourcesTest, RefusesOversizedFilesAndEscapingNames) {
 
     Write(first / "Secret.xml", "<r/>");
     EXPECT_FALSE(BuiltInResources::ReadText("../Secret"));
-    EXPECT_FALSE(BuiltInResources::ReadText("/etc/passwd"));
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "leaves the content folders"), 2);
+    EXPECT_FALSE(BuiltInResources::ReadText("x/../../../Secret"));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "leaves the content roots"), 2);
 }
 
 }  // namespace
