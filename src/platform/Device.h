@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "platform/SystemLanguage.h"
+
+namespace Platform {
+
+/// The phone as the app sees it: its clock, language, description, data folder and screen
+/// settings. One implementation is the simulated device (the default), the other the real
+/// desktop system.
+class IDevice {
+public:
+    virtual ~IDevice() = default;
+
+    /// Wall-clock time of the device (the simulated one may be moved forward or back).
+    virtual std::chrono::system_clock::time_point Now() const = 0;
+    virtual SystemLanguage Language() const = 0;
+    /// The platform's text description of the device and system.
+    virtual std::string Description() const = 0;
+    virtual std::filesystem::path PersistentDataPath() const = 0;
+    /// Seconds before the screen sleeps; -1 never sleeps.
+    virtual void SetSleepTimeout(int seconds) = 0;
+    virtual int SleepTimeout() const = 0;
+};
+
+/// Access to the platform implementations installed by the app at start-up.
+class Services {
+public:
+    static IDevice& Device();
+    static bool HasDevice();
+    static void SetDevice(IDevice* device);
+};
+
+}  // namespace Platform
