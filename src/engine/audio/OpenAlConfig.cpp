@@ -1,0 +1,49 @@
+#include "engine/audio/OpenAlConfig.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+void PrepareOpenAlConfig(int periodSize, int periods) {
+    static std::once_flag once;
+    std::call_once(once, [&] {
+        if (const char* own = std::getenv("ALSOFT_CONF"); own && *own) {
+            Log::Info(std::string("Audio: using the OpenAL config in ALSOFT_CONF (") + own + ")");
+            return;
+        }
+        std::error_code ec;
+        const auto path = std::filesystem::temp_directory_path(ec) /
+                          ("gigglewick-alsoft-" + std::to_string(::getpid()) + ".conf");
+        std::ofstream out(path);
+        // Player gains ramp over one mix update; hrtf stays off because every sound is 2D.
+        out << "[general]\n"
+            << "period_size = " << std::clamp(periodSize, 64, 8192) << "\n"
+            << "periods = " << std::clamp(periods, 2, 16) << "\n"
+            << "hrtf = false\n";
+        out.close();
+        if (!out) {
+            Log::Warning("Audio: could not write an OpenAL config; using its default latency");
+            return;
+        }
+        ::setenv("ALSOFT_CONF", path.c_str(), 1);
+        // The library reads the file at its first call, which follows right after this; the
+        // file is removed at exit so the temp folder keeps no trace of us.
+        static const std::filesystem::path written = path;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove(written, ignored);
+        });
+    });
+}
+
+}  // namespace Engine
