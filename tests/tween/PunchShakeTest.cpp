@@ -72,6 +72,24 @@ TEST(Shake, StaysWithinStrengthEndsAtRestAndRepeatsForASeed) {
     EXPECT_NE(ShakeSamples(8), samples);
 }
 
+TEST(Shake, Vector3ShakeKeepsEachAxisWithinItsStrength) {
+    TweenManager tweens;
+    Vector3 position{1, 2, 3};
+    Vector3 widest;
+    tweens.Shake([&] { return position; }, [&](Vector3 v) { position = v; }, {1, 0, 3}, 1, 30, 180);
+    for (int i = 0; i < 100; ++i) {
+        Advance(tweens, 0.01f);
+        Vector3 d = position - Vector3{1, 2, 3};
+        EXPECT_LE(std::abs(d.x), 1 + 1e-4f);
+        EXPECT_FLOAT_EQ(d.y, 0);
+        EXPECT_LE(std::abs(d.z), 3 + 1e-4f);
+        widest = {std::max(widest.x, std::abs(d.x)), 0, std::max(widest.z, std::abs(d.z))};
+    }
+    EXPECT_GT(widest.x, 0.3f);
+    EXPECT_GT(widest.z, 0.9f);
+    EXPECT_EQ(position, (Vector3{1, 2, 3}));
+}
+
 TEST(Shake, FloatShakeAlternatesAroundTheRestValue) {
     TweenManager tweens;
     float angle = 0;

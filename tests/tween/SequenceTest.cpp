@@ -99,6 +99,20 @@ TEST_F(SequenceTest, RestartRoundsRunCallbacksAgain) {
     EXPECT_EQ(completed, 1);
 }
 
+TEST_F(SequenceTest, NestedSequenceRunsItsCallbacksEveryRoundOfItsParent) {
+    int inner = 0, outer = 0;
+    Sequence child = tweens.NewSequence();
+    child.AppendCallback([&] { ++inner; }).AppendInterval(0.5f);
+    Sequence parent = tweens.NewSequence();
+    parent.Append(child).AppendCallback([&] { ++outer; }).SetLoops(3);
+    EXPECT_FLOAT_EQ(parent.Duration(), 0.5f);
+    Advance(tweens, 1.5f, 6);
+    EXPECT_EQ(inner, 3);
+    EXPECT_EQ(outer, 3);
+    EXPECT_FALSE(parent.IsActive());
+    EXPECT_FALSE(child.IsActive());
+}
+
 TEST_F(SequenceTest, EndlessYoyoSequencePlaysBackwardsInTurn) {
     float a = 0, b = 0;
     Sequence sequence = tweens.NewSequence();

@@ -18,21 +18,27 @@ template <TweenVector T>
 class ShakeProperty final : public TweenProperty {
 public:
     /// `points` shakes; `randomness` (degrees, 0..180) is how far each shake's direction may
-    /// stray from straight back across the rest value.
+    /// stray from straight back across the rest value. A float shake alternates sides.
     ShakeProperty(std::function<T()> getter, std::function<void(T)> setter, T strength, int points,
                   float randomness, std::mt19937& random)
         : _getter(std::move(getter)), _setter(std::move(setter)) {
         points = std::max(2, points);
         _offsets.assign(static_cast<size_t>(points) + 1, T{});
-        float spread = std::clamp(randomness, 0.0f, 180.0f) * kDeg2Rad;
+        float spread = std::clamp(randomness, 0.0f, 180.0f) * kDeg2Rad * 0.5f;
         std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-        float angle = (unit(random) + 1) * kPi;
-        Vector3 direction = Vector3{unit(random), unit(random), unit(random)}.Normalized();
+        auto randomDirection = [&] {
+            Vector3 v{unit(random), unit(random), unit(random)};
+            return v.Length() > 1e-3f ? v.Normalized() : Vector3{1, 0, 0};
+        };
+        float angle = unit(random) * kPi;
+        Vector3 direction = randomDirection();
         for (int i = 1; i < points; ++i) {
             float fade = 1 - static_cast<float>(i) / static_cast<float>(points);
-            angle += kPi + unit(random) * spread * 0.5f;
-            Vector3 next = Vector3{unit(random), unit(random), unit(random)}.Normalized();
-            direction = Vector3::Dot(next, direction) > 0 ? -next : next;
+            // Each shake heads back across the rest value, turned by up to half the spread.
+            float turn = unit(random) * spread;
+            angle += kPi + turn;
+            Vector3 side = Vector3::Cross(direction, randomDirection()).Normalized();
+            direction = -direction * std::cos(turn) + side * std::sin(turn);
             if constexpr (std::same_as<T, float>) {
                 float sign = i % 2 == 1 ? 1.0f : -1.0f;
                 _offsets[i] = strength * sign * (0.75f + 0.25f * unit(random)) * fade;

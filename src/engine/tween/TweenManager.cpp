@@ -74,6 +74,11 @@ TweenManager& Tweens() {
 }
 
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
+    if (_updating) {
+        Log::Error("Tweens: Update called from inside a tween callback; ignored");
+        return;
+    }
+    _updating = true;
     Busy busy(*this);
     const double scaled = NonNegative(deltaTime);
     const double unscaled = NonNegative(unscaledDeltaTime);
@@ -98,6 +103,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
             KillNode(node, false);
         }
     }
+    _updating = false;
 }
 
 Tween TweenManager::Add(std::unique_ptr<TweenProperty> property, float duration, Ease ease) {
@@ -244,7 +250,9 @@ void TweenManager::SequenceGoto(TweenNode& sequence, double time) {
             if (forward && !item.fired && time >= item.start) {
                 item.fired = true;
                 Invoke(item.callback);
-            } else if (!forward && item.fired && time < item.start) {
+            } else if (!forward && item.fired && (time < item.start || time <= 0)) {
+                // Back at the very start counts as before a callback at 0, so the next
+                // forward pass runs it again.
                 item.fired = false;
             }
             continue;

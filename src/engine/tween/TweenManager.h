@@ -155,6 +155,7 @@ private:
     std::vector<uint32_t> _pendingFree;  // killed during an update, freed after it
     std::vector<uint32_t> _active;       // top-level tweens in the order they were made
     int _busy = 0;
+    bool _updating = false;
     std::mt19937 _random{0x7e3e7e3eu};
 };
 
