@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Rect.h"
+#include "engine/render/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace Engine {
+
+/// How one textured quad is drawn. Positions are pixels of the current target, y down.
+struct QuadParams {
+    Rect destination;
+    /// Texels to sample; empty means the whole texture.
+    RectInt source;
+    /// Multiplies the texels, alpha included (straight, not premultiplied).
+    Color tint = Color::White();
+    /// Degrees clockwise on screen about `pivot`.
+    float rotation = 0;
+    /// Point of rotation relative to `destination`, 0..1 (0.5, 0.5 is the centre).
+    Vector2 pivot = {0.5f, 0.5f};
+    bool flipX = false, flipY = false;
+};
+
+/// Counters of the current frame, reset by Clear().
+struct DrawStats {
+    int drawCalls = 0;
+    int culled = 0;
+};
+
+/// The 2D drawing layer over SDL_Renderer. One renderer draws either into a window
+/// (accelerated, vsync) or, headless, into an offscreen RGBA surface through SDL's software
+/// renderer; both get the same calls, so a headless screenshot is the window's picture.
+///
+/// Blending follows the content's alpha mode: straight textures blend with SDL's BLEND mode,
+/// premultiplied ones (render targets, raw icon buffers) with a custom ONE / ONE_MINUS_SRC_ALPHA
+/// mode. The software renderer has no custom modes, so there premultiplied texels are turned
+/// back into straight ones (on upload, or when a render target is first drawn after changing).
+/// Main thread only.
+class Renderer2D {
+public:
+    /// A resizable window of `width` x `height` pixels. Null (and an error logged) when no
+    /// window or renderer can be made.
+    static std::unique_ptr<Renderer2D> CreateWindowed(const std::string& title, int width = 540,
+                                                      int height = 960, bool vsync = true);
+    /// An offscreen software renderer; needs no display.
+    static std::unique_ptr<Renderer2D> CreateHeadless(int width, int height);
+    ~Renderer2D();
+    Renderer2D(const Renderer2D&) = delete;
+    Renderer2D& operator=(const Renderer2D&) = delete;
+
+    /// Size in pixels of the screen (the window's drawable size, or the offscreen surface).
+    int Width() const;
+    int Height() const;
+    bool IsHeadless() const { return _surface != nullptr; }
+    bool BlendsPremultiplied() const { return _premultipliedBlend; }
+    SDL_Renderer* Native() const { return _renderer; }
+    SDL_Window* Window() const { return _window; }
+
+    /// Starts a frame on the screen: clears it, the clip stack and the frame's counters.
+    void Clear(Color color);
+    void Present();
+    const DrawStats& Stats() const { return _stats; }
+
+    /// Loads a PNG (or any format SDL_image reads). Null with an error logged on failure.
+    std::shared_ptr<Texture> LoadTexture(const std::string& path);
+    /// A texture from RGBA8 rows (`pitch` bytes apart; 0 means tightly packed).
+    std::shared_ptr<Texture> CreateTexture(int width, int height, AlphaMode content,
+                                           const uint8_t* rgba = nullptr, int pitch = 0);
+    /// Replaces a texture's texels with RGBA8 rows in the texture's content alpha mode.
+    bool UpdateTexture(Texture& texture, const uint8_t* rgba, int pitch = 0);
+    /// A texture to draw into; its content is premultiplied.
+    std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
+    /// Draws go into `target` until the matching pop; the target starts with its old content
+    /// (call Clear-like `ClearTarget` to empty it). Each target has its own clip stack.
+    void PushRenderTarget(Texture& target);
+    void PopRenderTarget();
+    /// Clears the current target (screen or render target) without ending the frame.
+    void ClearTarget(Color color);
+
+    void DrawQuad(const Texture& texture, const QuadParams& params);
+    /// A 9-slice: corners keep their size (texel border x `borderScale`), edges stretch along
+    /// one axis, the middle along both. Borders shrink together when the rect is too small.
+    void DrawSliced(const Texture& texture, const QuadParams& params, Border border,
+                    float borderScale = 1.0f);
+    void FillRect(const Rect& rect, Color color);
+
+    /// Clip rectangles nest: each push intersects with the one below.
+    void PushClip(const Rect& rect);
+    void PopClip();
+    /// The clip in force, or the whole target when none is pushed.
+    Rect CurrentClip() const;
+
+    /// The screen's pixels as straight RGBA8, top row first.
+    std::vector<uint8_t> ReadPixels() const;
+    bool SavePNG(const std::string& path) const;
+
+private:
+    Renderer2D() = default;
+    bool InitCommon();
+    void ApplyClip();
+    SDL_Texture* PrepareForDraw(const Texture& texture, const Color& tint);
+    void Resolve(const Texture& target);
+    std::shared_ptr<Texture> Wrap(SDL_Texture* native, int w, int h, AlphaMode content,
+                                  bool target);
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr;
+    bool _premultipliedBlend = false;
+    int _premultipliedMode = 0;
+    std::shared_ptr<void> _alive;
+    std::shared_ptr<Texture> _white;
+    struct TargetFrame {
+        Texture* target;
+        std::vector<Rect> clips;
+    };
+    std::vector<TargetFrame> _targets;
+    DrawStats _stats;
+    mutable std::vector<uint8_t> _scratch;
+};
+
+}  // namespace Engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace Engine {
+
+/// Where text sits in its rectangle.
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+/// Everything that decides how a label's text looks. Sizes are UI units; `pixelScale` turns
+/// them into pixels (the canvas scale), so glyphs are rasterised at the size they are shown.
+struct TextSettings {
+    std::string text;
+    /// A font family of the FontLibrary ("Regular", "Bold").
+    std::string font = "Regular";
+    /// Language code ("ja", "zh", "ru", …); decides which face is tried first.
+    std::string language;
+    float fontSize = 32;
+    float pixelScale = 1;
+    Color color = Color::White();
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    /// The label's rectangle. A width of 0 means no limit (and no wrapping).
+    Vector2 size;
+    /// Wrap lines at the rectangle's width; off lets lines run over.
+    bool wrap = true;
+    /// Multiplies the font's line height.
+    float lineSpacing = 1;
+    /// Shrinks (or grows) the font between the two sizes to the largest that fits the rect.
+    bool bestFit = false;
+    int minSize = 10;
+    int maxSize = 40;
+    /// Markup on: colour tags and inline sprites; off: the text shows as written.
+    bool richText = true;
+    /// The sprites `<sprite index=N>` refers to.
+    std::vector<std::shared_ptr<const Sprite>> sprites;
+};
+
+}  // namespace Engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+struct SDL_Texture;
+
+namespace Engine {
+
+/// How a texture's colour channels relate to its alpha. Straight is what PNG files and SDL_ttf
+/// give; premultiplied is what render targets hold and what the model-icon rasteriser writes.
+enum class AlphaMode { Straight, Premultiplied };
+
+/// A GPU (or, headless, software) texture owned by one Renderer2D. Shared by sprites, text
+/// layouts and caches through std::shared_ptr.
+/// NOTE: A texture that outlives its renderer is inert: the renderer frees every SDL texture
+/// when it goes, and the destructor here then does nothing.
+class Texture {
+public:
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    /// The alpha mode of the content the caller gives (and a render target holds).
+    AlphaMode Content() const { return _content; }
+    bool IsRenderTarget() const { return _target; }
+    SDL_Texture* Native() const { return _texture; }
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+private:
+    friend class Renderer2D;
+    Texture() = default;
+
+    SDL_Texture* _texture = nullptr;
+    int _width = 0, _height = 0;
+    AlphaMode _content = AlphaMode::Straight;
+    /// The alpha mode of the texels SDL holds: a premultiplied upload is converted to straight
+    /// where the renderer cannot blend premultiplied texels (the software renderer).
+    AlphaMode _stored = AlphaMode::Straight;
+    bool _target = false;
+    /// Software renderer only: a straight-alpha copy of a render target, refreshed when dirty.
+    mutable SDL_Texture* _resolved = nullptr;
+    mutable bool _dirty = false;
+    std::weak_ptr<void> _owner;
+};
+
+}  // namespace Engine
