@@ -26,6 +26,8 @@ public:
     ~Animator();
     Animator(const Animator&) = delete;
     Animator& operator=(const Animator&) = delete;
+    Animator(Animator&&) noexcept = default;
+    Animator& operator=(Animator&&) noexcept = default;
 
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;

@@ -14,8 +14,9 @@ void AddOriented(Mesh& mesh, uint32_t a, uint32_t b, uint32_t c) {
     const Vector3& pa = mesh.positions[a];
     const Vector3& pb = mesh.positions[b];
     const Vector3& pc = mesh.positions[c];
+    auto same = [](Vector3 u, Vector3 v) { return (u - v).Length() < 1e-5f; };
     Vector3 face = Vector3::Cross(pb - pa, pc - pa);
-    if (face.Length() < 1e-9f) {
+    if (same(pa, pb) || same(pb, pc) || same(pc, pa) || face.Length() < 1e-9f) {
         return;
     }
     Vector3 n = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
