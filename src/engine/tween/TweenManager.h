@@ -25,12 +25,12 @@ struct TweenNode;
 /// Owns and advances every tween of a runtime. The runtime calls `Update` once per frame in
 /// its tween phase; game code reaches the runtime's manager through `Tweens()`.
 ///
-/// Timing: a tween made at any point before an `Update` (also inside a tween's callback during
-/// the previous one) takes its first step in that `Update`, by that frame's whole delta, and
-/// reads its start value then. A tween made inside a callback during an `Update` starts in the
-/// next one. Killing or making tweens from inside OnUpdate and OnComplete is safe; a killed
-/// tween is never stepped again, and its callbacks are released only after the update.
-/// Main thread only.
+/// Timing: a tween takes its first step in the first `Update` that begins after it was made,
+/// by that frame's whole delta, and reads its start value then (after its delay). So a tween
+/// made in a component's `Update` moves in the same frame, and one made inside a tween
+/// callback during an `Update` starts in the next one. Killing or making tweens from inside
+/// OnUpdate and OnComplete is safe; a killed tween is never stepped again, and its callbacks are
+/// released only after the update. Main thread only.
 class TweenManager {
 public:
     TweenManager();
@@ -48,17 +48,17 @@ public:
     /// Tweens from the value the getter reads when the tween starts to `end`.
     template <class Getter, class Setter,
               class T = std::remove_cvref_t<std::invoke_result_t<Getter&>>>
-    requires TweenValue<T> && std::invocable<Setter&, T> Tween To(Getter getter, Setter setter,
-                                                                  std::type_identity_t<T> end,
-                                                                  float duration) {
+    Tween To(Getter getter, Setter setter, std::type_identity_t<T> end, float duration) {
+        static_assert(TweenValue<T>, "tweens take float, Vector2, Vector3, Color, Quaternion");
+        static_assert(std::invocable<Setter&, T>, "the setter must take the getter's type");
         return Add(std::make_unique<ValueProperty<T>>(std::move(getter), std::move(setter), end),
                    duration);
     }
-    /// Tweens from `start` to `end`; the setter first hears `start` in the first step.
+    /// Tweens from `start` to `end`; no getter needed.
     template <class T, class Setter>
-    requires TweenValue<T> && std::invocable<Setter&, T> Tween FromTo(Setter setter, T start,
-                                                                      std::type_identity_t<T> end,
-                                                                      float duration) {
+    Tween FromTo(Setter setter, T start, std::type_identity_t<T> end, float duration) {
+        static_assert(TweenValue<T>, "tweens take float, Vector2, Vector3, Color, Quaternion");
+        static_assert(std::invocable<Setter&, T>, "the setter must take the start's type");
         return Add(std::make_unique<ValueProperty<T>>(std::move(setter), start, end), duration);
     }
     /// A tween that only takes time: a hold that a target or id can cancel, a delayed call.
@@ -70,11 +70,9 @@ public:
     /// `elasticity` 0..1 how far the swings past the rest value go. Ease Linear.
     template <class Getter, class Setter,
               class T = std::remove_cvref_t<std::invoke_result_t<Getter&>>>
-    requires TweenVector<T> && std::invocable<Setter&, T> Tween Punch(Getter getter, Setter setter,
-                                                                      std::type_identity_t<T> punch,
-                                                                      float duration,
-                                                                      float vibrato = 10,
-                                                                      float elasticity = 1) {
+    Tween Punch(Getter getter, Setter setter, std::type_identity_t<T> punch, float duration,
+                float vibrato = 10, float elasticity = 1) {
+        static_assert(TweenVector<T>, "punches take float, Vector2, Vector3");
         return Add(std::make_unique<PunchProperty<T>>(std::move(getter), std::move(setter), punch,
                                                       Count(vibrato, duration), elasticity),
                    duration, Ease::Linear);
@@ -83,9 +81,9 @@ public:
     /// per second, fading out; `randomness` in degrees. Ease Linear. Seeded by `SetSeed`.
     template <class Getter, class Setter,
               class T = std::remove_cvref_t<std::invoke_result_t<Getter&>>>
-    requires TweenVector<T> && std::invocable<Setter&, T> Tween
-    Shake(Getter getter, Setter setter, std::type_identity_t<T> strength, float duration,
-          float vibrato = 10, float randomness = 90) {
+    Tween Shake(Getter getter, Setter setter, std::type_identity_t<T> strength, float duration,
+                float vibrato = 10, float randomness = 90) {
+        static_assert(TweenVector<T>, "shakes take float, Vector2, Vector3");
         return Add(
             std::make_unique<ShakeProperty<T>>(std::move(getter), std::move(setter), strength,
                                                Count(vibrato, duration), randomness, _random),
