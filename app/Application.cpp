@@ -1,0 +1,143 @@
+#include "app/Application.h"
+
+#include <fstream>
+
+#include "engine/core/AssetLoader.h"
+#include "engine/core/ConfigAsset.h"
+#include "engine/core/Content.h"
+#include "engine/core/Random.h"
+#include "platform/sim/SimDevice.h"
+#include "platform/system/SystemDevice.h"
+
+namespace Gigglewick::Shell {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kBuildSettings = "scenes/BuildSettings.json";
+constexpr const char* kDefaultDevice = "devices/Default.json";
+}  // namespace
+
+Application::Application(Options options)
+    : _options(std::move(options)), _log(std::make_shared<std::vector<Engine::LogEntry>>()) {
+    auto log = _log;
+    _sink = Engine::Log::AddSink([log](const Engine::LogEntry& e) { log->push_back(e); });
+    InitContentRoots(_options);
+    if (_options.dataDir.empty()) {
+        _options.dataDir = Platform::System::SystemDevice::DefaultDataPath();
+    }
+}
+
+void Application::InitContentRoots(const Options& options) {
+    std::vector<fs::path> roots = options.contentDirs;
+    roots.emplace_back(GW_CONTENT_BUILD_DIR);
+    roots.emplace_back(GW_CONTENT_SOURCE_DIR);
+    Engine::Content::InitRoots(roots);
+}
+
+Application::~Application() {
+    Stop();
+    Engine::Log::RemoveSink(_sink);
+}
+
+bool Application::CreateDevice() {
+    std::error_code ec;
+    fs::create_directories(_options.dataDir, ec);
+    if (ec) {
+        Engine::Log::Error("Cannot create the data folder " + _options.dataDir.string() + ": " +
+                           ec.message());
+        return false;
+    }
+    if (_options.platform == "system") {
+        _device = std::make_unique<Platform::System::SystemDevice>(_options.dataDir);
+        _sim = nullptr;
+        Platform::Services::SetDevice(_device.get());
+        return true;
+    }
+    auto sim = std::make_unique<Platform::Sim::SimDevice>(_options.dataDir);
+    std::string error;
+    std::optional<std::string> text;
+    std::string source;
+    if (_options.deviceProfile.empty()) {
+        source = kDefaultDevice;
+        text = Engine::Content::ReadText(kDefaultDevice, &error);
+    } else {
+        source = _options.deviceProfile.string();
+        std::ifstream in(_options.deviceProfile);
+        if (in) {
+            text = std::string(std::istreambuf_iterator<char>(in), {});
+        } else {
+            error = "cannot read it";
+        }
+    }
+    if (!text) {
+        Engine::Log::Error("Device profile " + source + ": " + error);
+        return false;
+    }
+    nlohmann::json profile = nlohmann::json::parse(*text, nullptr, false);
+    if (profile.is_discarded() || !sim->LoadProfile(profile, error)) {
+        Engine::Log::Error("Device profile " + source + ": " +
+                           (profile.is_discarded() ? "not valid JSON" : error));
+        return false;
+    }
+    if (!_options.language.empty() && !sim->Apply("language", _options.language, error)) {
+        Engine::Log::Error("--language: " + error);
+        return false;
+    }
+    _sim = sim.get();
+    _device = std::move(sim);
+    Platform::Services::SetDevice(_device.get());
+    return true;
+}
+
+bool Application::Start() {
+    if (!_device && !CreateDevice()) {
+        return false;
+    }
+    if (_options.seed) {
+        Engine::Random::Shared().Seed(*_options.seed);
+    }
+    std::unique_ptr<Engine::Clock> clock;
+    if (_options.headless) {
+        clock = std::make_unique<Engine::FixedStepClock>(_options.fps);
+    } else {
+        clock = std::make_unique<Engine::SteadyClock>();
+    }
+    Engine::ConfigAsset::ClearCache();
+    _runtime = std::make_unique<Engine::Runtime>(std::move(clock));
+    _runtime->Assets().SetDeterministic(_options.headless);
+
+    std::string error;
+    auto settings = Engine::Content::ReadText(kBuildSettings, &error);
+    nlohmann::json list = settings ? nlohmann::json::parse(*settings, nullptr, false) : nullptr;
+    if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array() ||
+        list["scenes"].empty()) {
+        Engine::Log::Error(std::string(kBuildSettings) + ": " +
+                           (settings ? "expected {\"scenes\": [key, ...]}" : error));
+        return false;
+    }
+    std::vector<std::string> scenes;
+    for (const auto& s : list["scenes"]) {
+        scenes.push_back(s.is_string() ? s.get<std::string>() : std::string());
+    }
+    _runtime->SetBuildList(scenes);
+    return _runtime->LoadSceneImmediate(0);
+}
+
+void Application::Stop() {
+    if (_runtime) {
+        _runtime->Shutdown();
+        if (_sim) {
+            _sim->CarryOverElapsedTime();
+        }
+        _runtime.reset();
+    }
+}
+
+bool Application::Restart() {
+    Stop();
+    return Start();
+}
+
+void Application::StepFrame() { _runtime->Step(); }
+
+}  // namespace Gigglewick::Shell

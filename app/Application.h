@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "platform/Device.h"
+
+namespace Platform::Sim {
+class SimDevice;
+}
+
+namespace Gigglewick::Shell {
+
+/// The whole program around the engine: the platform (simulated or real device), the
+/// runtime with its clock, the content roots and the first scene. Headless and windowed runs
+/// share all of it; only the clock and the backends differ.
+class Application {
+public:
+    explicit Application(Options options);
+    ~Application();
+
+    /// Content roots: --content folders, then the build's generated content, then the
+    /// authored content (GW_CONTENT_DIRS overrides all of them).
+    static void InitContentRoots(const Options& options);
+
+    /// Creates the device and the runtime and loads the first scene. False when the app cannot
+    /// start (a bad device profile, no scenes).
+    bool Start();
+    /// Quits as the app does on the device: OnApplicationQuit, then every object is destroyed
+    /// (services save on the way out).
+    void Stop();
+    bool Restart();
+
+    void StepFrame();
+    Engine::Runtime& Runtime() { return *_runtime; }
+    bool Running() const { return _runtime != nullptr; }
+    const Options& GetOptions() const { return _options; }
+    /// The simulated device, or null in system mode.
+    Platform::Sim::SimDevice* SimDevice() { return _sim; }
+
+    /// Every log line of the process so far (for `expect log`).
+    const std::vector<Engine::LogEntry>& LogLines() const { return *_log; }
+
+private:
+    bool CreateDevice();
+
+    Options _options;
+    std::unique_ptr<Platform::IDevice> _device;
+    Platform::Sim::SimDevice* _sim = nullptr;
+    std::unique_ptr<Engine::Runtime> _runtime;
+    std::shared_ptr<std::vector<Engine::LogEntry>> _log;
+    int _sink = 0;
+};
+
+}  // namespace Gigglewick::Shell

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Gigglewick::Shell {
+
+/// Everything the command line can set. See the README for the meaning of each flag.
+struct Options {
+    bool headless = false;
+    std::filesystem::path script;
+    std::filesystem::path dataDir;
+    std::filesystem::path deviceProfile;
+    std::string language;
+    std::optional<uint64_t> seed;
+    int fps = 60;
+    std::filesystem::path recordAudio;
+    std::filesystem::path micInput;
+    std::filesystem::path screenshotDir;
+    bool validateContent = false;
+    std::string platform = "sim";
+    std::vector<std::filesystem::path> contentDirs;
+    bool help = false;
+};
+
+/// Parses argv; on a bad command line returns none with `error` set.
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::string Usage();
+
+}  // namespace Gigglewick::Shell
