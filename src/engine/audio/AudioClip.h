@@ -19,6 +19,8 @@ public:
     /// A silent clip of `samplesPerChannel` frames, as the microphone records into.
     static std::shared_ptr<AudioClip> CreateSilent(std::string name, int64_t samplesPerChannel,
                                                    int channels, int frequency);
+    /// The asset loader's type name (see RegisterAudioAssets).
+    static const char* AssetType() { return "AudioClip"; }
 
     const std::string& Name() const { return _name; }
     int Channels() const { return _channels; }

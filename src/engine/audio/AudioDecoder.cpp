@@ -58,10 +58,21 @@ sf_count_t MemoryTell(void* user) {
     return static_cast<MemoryFile*>(user)->position;
 }
 
+// Set for the duration of one decode on this thread; keeps the signatures below plain.
+thread_local bool logFailures = true;
+
 AudioDecodeResult Fail(std::string_view key, std::string reason) {
-    Log::Error("Audio clip '" + std::string(key) + "' could not be decoded: " + reason);
+    if (logFailures) {
+        Log::Error("Audio clip '" + std::string(key) + "' could not be decoded: " + reason);
+    }
     return {nullptr, std::move(reason)};
 }
+
+struct LogScope {
+    explicit LogScope(bool log) : previous(logFailures) { logFailures = log; }
+    ~LogScope() { logFailures = previous; }
+    bool previous;
+};
 
 // libsndfile reads a WAV whose data chunk is cut short without complaint and only notes it in
 // its log ("data : 88200 (should be 39956)"); we treat that as a damaged file. (Its note that
@@ -130,7 +141,9 @@ std::string AudioClipNameForKey(std::string_view key) {
     return std::string(file);
 }
 
-AudioDecodeResult DecodeAudioClip(const std::filesystem::path& path, std::string_view key) {
+AudioDecodeResult DecodeAudioClip(const std::filesystem::path& path, std::string_view key,
+                                  bool logErrors) {
+    const LogScope scope(logErrors);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         return Fail(key, "no such file " + path.string());
@@ -148,7 +161,9 @@ AudioDecodeResult DecodeAudioClip(const std::filesystem::path& path, std::string
     return result;
 }
 
-AudioDecodeResult DecodeAudioClip(std::span<const std::byte> bytes, std::string_view key) {
+AudioDecodeResult DecodeAudioClip(std::span<const std::byte> bytes, std::string_view key,
+                                  bool logErrors) {
+    const LogScope scope(logErrors);
     if (bytes.empty()) {
         return Fail(key, "the file is empty");
     }

@@ -21,10 +21,13 @@ struct AudioDecodeResult {
 /// Decodes WAV, OGG/Vorbis or FLAC (anything libsndfile reads) into a clip named after the key's
 /// file name without its extension ("FarmAnimals/Angry Cow.wav" gives "Angry Cow").
 /// Pure and thread-safe: the asset loader runs it on a worker thread. A missing, empty,
-/// truncated or non-audio file gives no clip and one error line naming `key`; nothing throws.
-AudioDecodeResult DecodeAudioClip(const std::filesystem::path& path, std::string_view key);
+/// truncated or non-audio file gives no clip and one error line naming `key` (none when
+/// `logErrors` is false, for callers that log the returned error themselves); nothing throws.
+AudioDecodeResult DecodeAudioClip(const std::filesystem::path& path, std::string_view key,
+                                  bool logErrors = true);
 /// The same from bytes already in memory (the bytes are only read during the call).
-AudioDecodeResult DecodeAudioClip(std::span<const std::byte> bytes, std::string_view key);
+AudioDecodeResult DecodeAudioClip(std::span<const std::byte> bytes, std::string_view key,
+                                  bool logErrors = true);
 
 /// The clip name for an asset key: its file name without the extension.
 std::string AudioClipNameForKey(std::string_view key);

@@ -29,6 +29,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Live systems, newest last; tests make one inside another.
+std::vector<AudioSystem*>& LiveSystems() {
+    static std::vector<AudioSystem*> systems;
+    return systems;
+}
+
 // Longest block a silent run mixes at once; after a longer stall it skips ahead instead.
 constexpr int MaxCatchUpSeconds = 1;
 constexpr int SweepInterval = 120;
@@ -150,6 +156,7 @@ struct AudioSystem::Impl {
 
 AudioSystem::AudioSystem(const AudioSettings& settings)
     : _output(settings.output), _impl(std::make_unique<Impl>()) {
+    LiveSystems().push_back(this);
     PrepareOpenAlConfig(settings.periodSize, settings.periods);
     const int frequency = settings.frequency > 0 ? settings.frequency : 48000;
     if (_output == AudioOutput::Device) {
@@ -176,12 +183,17 @@ AudioSystem::AudioSystem(const AudioSettings& settings)
 }
 
 AudioSystem::~AudioSystem() {
+    std::erase(LiveSystems(), this);
     MakeCurrent();
     for (AudioPlayer* player : _players) {
         player->Detach();
     }
     _players.clear();
     _impl->Close();
+}
+
+AudioSystem* AudioSystem::Current() {
+    return LiveSystems().empty() ? nullptr : LiveSystems().back();
 }
 
 void AudioSystem::MakeCurrent() const {
@@ -218,6 +230,10 @@ std::span<const float> AudioSystem::RenderFrame(int sampleCount) {
 
 std::span<const float> AudioSystem::RenderForFrame(int64_t frameIndex, int fps) {
     return RenderFrame(SamplesForFrame(_frequency, frameIndex, fps));
+}
+
+std::span<const float> AudioSystem::RenderNextFrame(int fps) {
+    return RenderForFrame(_renderedFrames++, fps);
 }
 
 int AudioSystem::SamplesForFrame(int frequency, int64_t frameIndex, int fps) {

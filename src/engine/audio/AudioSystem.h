@@ -50,6 +50,9 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
+    /// The system made last and still alive (the one components play through), or null.
+    static AudioSystem* Current();
+
     AudioOutput Output() const { return _output; }
     /// False when no device could be opened and the run is silent (Device output only).
     bool HasDevice() const { return _hasDevice; }
@@ -73,6 +76,10 @@ public:
     /// Frames of frame `frameIndex` at `fps`: integer steps that add up exactly, so 48000 Hz at
     /// 60 fps is always 800 and 44100 Hz at 60 fps alternates 735s without drift.
     static int SamplesForFrame(int frequency, int64_t frameIndex, int fps);
+    /// Loopback: renders the next frame of a virtual clock at `fps`, counting frames itself
+    /// from 0 (RenderedFrames()), which is what the runtime's audio phase calls.
+    std::span<const float> RenderNextFrame(int fps);
+    int64_t RenderedFrames() const { return _renderedFrames; }
 
     /// Device output, once per frame: drops finished work and, when silent, advances the mix
     /// by the real time passed.
@@ -103,6 +110,7 @@ private:
     bool _hasDevice = false;
     int _frequency = 48000;
     float _masterVolume = 1.0f;
+    int64_t _renderedFrames = 0;
     std::unique_ptr<Impl> _impl;
     std::vector<AudioPlayer*> _players;
 };
