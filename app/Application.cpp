@@ -105,6 +105,7 @@ bool Application::Start() {
     Engine::ConfigAsset::ClearCache();
     _runtime = std::make_unique<Engine::Runtime>(std::move(clock));
     _runtime->Assets().SetDeterministic(_options.headless);
+    _tweens = std::make_unique<Engine::TweenDriver>(*_runtime);
 
     std::string error;
     auto settings = Engine::Content::ReadText(kBuildSettings, &error);
@@ -129,6 +130,7 @@ void Application::Stop() {
         if (_sim) {
             _sim->CarryOverElapsedTime();
         }
+        _tweens.reset();
         _runtime.reset();
     }
 }
@@ -138,6 +140,8 @@ bool Application::Restart() {
     return Start();
 }
 
-void Application::StepFrame() { _runtime->Step(); }
+void Application::StepFrame() {
+    _runtime->Step();
+}
 
 }  // namespace Gigglewick::Shell

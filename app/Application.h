@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/tween/TweenDriver.h"
 #include "platform/Device.h"
 
 namespace Platform::Sim {
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<Platform::IDevice> _device;
     Platform::Sim::SimDevice* _sim = nullptr;
     std::unique_ptr<Engine::Runtime> _runtime;
+    std::unique_ptr<Engine::TweenDriver> _tweens;
     std::shared_ptr<std::vector<Engine::LogEntry>> _log;
     int _sink = 0;
 };

@@ -55,13 +55,20 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             if (!value(v)) {
                 return std::nullopt;
             }
-            if (a == "--script") o.script = v;
-            if (a == "--data-dir") o.dataDir = v;
-            if (a == "--device") o.deviceProfile = v;
-            if (a == "--record-audio") o.recordAudio = v;
-            if (a == "--mic-input") o.micInput = v;
-            if (a == "--screenshot-dir") o.screenshotDir = v;
-            if (a == "--content") o.contentDirs.emplace_back(v);
+            if (a == "--script")
+                o.script = v;
+            if (a == "--data-dir")
+                o.dataDir = v;
+            if (a == "--device")
+                o.deviceProfile = v;
+            if (a == "--record-audio")
+                o.recordAudio = v;
+            if (a == "--mic-input")
+                o.micInput = v;
+            if (a == "--screenshot-dir")
+                o.screenshotDir = v;
+            if (a == "--content")
+                o.contentDirs.emplace_back(v);
         } else if (a == "--language") {
             if (!value(o.language)) {
                 return std::nullopt;
@@ -81,8 +88,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             }
             bool seed = a == "--seed";
             if (!ParseInt(v, seed ? 0 : 1, seed ? (1LL << 62) : 1000, n)) {
-                error = a + " takes " + (seed ? "a non-negative integer" : "1 to 1000") +
-                        ", not " + v;
+                error =
+                    a + " takes " + (seed ? "a non-negative integer" : "1 to 1000") + ", not " + v;
                 return std::nullopt;
             }
             if (seed) {

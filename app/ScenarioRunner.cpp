@@ -14,8 +14,7 @@ ScenarioRunner::ScenarioRunner(Application& app) : _app(app) {
     AddCommand("frames", [this](const auto& args, std::string& failure) {
         long long n = 0;
         if (args.size() != 1 ||
-            std::from_chars(args[0].data(), args[0].data() + args[0].size(), n).ec !=
-                std::errc() ||
+            std::from_chars(args[0].data(), args[0].data() + args[0].size(), n).ec != std::errc() ||
             n < 0) {
             failure = "frames takes a count of frames";
             return false;
@@ -257,8 +256,7 @@ int ScenarioRunner::Run(const std::filesystem::path& script) {
         std::vector<std::string> words;
         std::string failure;
         if (!Tokenize(line, words, failure) || (!words.empty() && !Execute(words, failure))) {
-            std::fprintf(stderr, "%s:%d: %s\n", script.string().c_str(), number,
-                         failure.c_str());
+            std::fprintf(stderr, "%s:%d: %s\n", script.string().c_str(), number, failure.c_str());
             return 1;
         }
     }

@@ -19,9 +19,13 @@ TestWorld::TestWorld(int fps) : _fps(fps), _logs(std::make_shared<std::vector<Lo
     _sink = Log::AddSink([logs](const LogEntry& e) { logs->push_back(e); });
     _runtime = std::make_unique<Runtime>(std::make_unique<FixedStepClock>(fps));
     _runtime->Assets().SetDeterministic(true);
+    _tweens = std::make_unique<TweenDriver>(*_runtime);
 }
 
 TestWorld::~TestWorld() {
+    // Components may still kill their tweens while they are destroyed.
+    _runtime->Shutdown();
+    _tweens.reset();
     _runtime.reset();
     Log::RemoveSink(_sink);
     Log::SetConsoleEnabled(true);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/tween/TweenDriver.h"
 
 namespace Engine::Testing {
 
@@ -28,6 +29,7 @@ public:
 private:
     int _fps;
     std::unique_ptr<Runtime> _runtime;
+    std::unique_ptr<TweenDriver> _tweens;
     std::shared_ptr<std::vector<LogEntry>> _logs;
     int _sink = 0;
 };
