@@ -1,0 +1,96 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "RenderTestSupport.h"
+#include "engine/render/Renderer2D.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GW_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GW_UNDER_ASAN 1
+#endif
+#endif
+
+namespace Engine::Testing {
+namespace {
+
+// The same frame, drawn by the window's accelerated renderer and by the offscreen software one:
+// sliced panel, tinted and rotated quads, a soft-edged render target, a premultiplied buffer
+// and a clip. Returns the read-back picture.
+std::vector<uint8_t> DrawReferenceFrame(Renderer2D& r) {
+    std::vector<uint8_t> soft(32 * 32 * 4), ramp(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* s = &soft[(y * 32 + x) * 4];
+            s[0] = s[1] = s[2] = 255;
+            s[3] = static_cast<uint8_t>(x * 8);
+            uint8_t* p = &ramp[(y * 32 + x) * 4];
+            p[0] = p[3] = static_cast<uint8_t>(x * 8);  // premultiplied red ramp
+            p[1] = static_cast<uint8_t>(x * 4);
+        }
+    }
+    auto softTex = r.CreateTexture(32, 32, AlphaMode::Straight, soft.data());
+    auto rampTex = r.CreateTexture(32, 32, AlphaMode::Premultiplied, ramp.data());
+    auto target = r.CreateRenderTarget(64, 64);
+    r.Clear({0.2f, 0.3f, 0.8f, 1});
+    r.PushRenderTarget(*target);
+    QuadParams inner;
+    inner.destination = {0, 0, 64, 64};
+    r.DrawQuad(*softTex, inner);
+    r.PopRenderTarget();
+
+    QuadParams q;
+    q.destination = {8, 8, 120, 60};
+    r.DrawSliced(*softTex, q, {8, 8, 8, 8});
+    q.destination = {140, 8, 64, 64};
+    r.DrawQuad(*target, q);
+    q.destination = {140, 80, 64, 64};
+    q.tint = {1, 0.5f, 0.5f, 0.5f};
+    r.DrawQuad(*target, q);
+    q.destination = {8, 80, 96, 96};
+    q.tint = Color::White();
+    r.DrawQuad(*rampTex, q);
+    r.PushClip({8, 190, 100, 40});
+    r.FillRect({0, 0, 256, 256}, {0, 1, 0, 0.5f});
+    r.PopClip();
+    return r.ReadPixels();
+}
+
+TEST(WindowedRendererTest, AcceleratedWindowDrawsTheSamePictureAsHeadless) {
+#if defined(GW_UNDER_ASAN)
+    // The OpenGL driver that SDL loads leaks at unload, which LeakSanitizer reports as ours.
+    GTEST_SKIP() << "not under AddressSanitizer";
+#endif
+    // A window needs no display with the offscreen driver (OpenGL through EGL).
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    auto window = Renderer2D::CreateWindowed("render test", 256, 256, false);
+    if (!window || !window->BlendsPremultiplied() || window->Width() != 256) {
+        GTEST_SKIP() << "no accelerated window renderer here";
+    }
+    auto headless = Renderer2D::CreateHeadless(256, 256);
+    ASSERT_NE(headless, nullptr);
+    auto a = DrawReferenceFrame(*window);
+    auto b = DrawReferenceFrame(*headless);
+    ASSERT_EQ(a.size(), b.size());
+    double sum = 0;
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+        for (int k = 0; k < 3; ++k) {
+            int d = std::abs(a[i + k] - b[i + k]);
+            sum += d;
+            worst = std::max(worst, d);
+        }
+    }
+    EXPECT_LT(sum / (a.size() / 4 * 3), 1.0);
+    EXPECT_LE(worst, 48);  // filtering at edges differs a little between the two
+    // The render target's soft edge composited with the premultiplied blend mode, not darker:
+    // at x = 160 the target holds white at about 31 % coverage over the blue background.
+    auto at = [&](int x, int y) { return &a[(static_cast<size_t>(y) * 256 + x) * 4]; };
+    EXPECT_NEAR(at(160, 40)[0], 51 + (255 - 51) * 0.31, 8);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
