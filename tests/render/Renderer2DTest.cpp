@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "LogCapture.h"
 #include "RenderTestSupport.h"
 
 namespace Engine::Testing {
@@ -202,6 +203,32 @@ TEST_F(Renderer2DTest, SavePngWritesTheScreen) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
     std::filesystem::remove(path);
+}
+
+TEST_F(Renderer2DTest, WhiteTextureMakesRotatedSolidRects) {
+    QuadParams q;
+    q.destination = {22, 12, 20, 40};
+    q.rotation = 90;  // now 40 wide and 20 high about the centre (32, 32)
+    q.tint = {0, 1, 1, 1};
+    renderer->DrawQuad(renderer->White(), q);
+    EXPECT_TRUE(Near(Pixel(15, 32), {0, 255, 255, 255}, 8));
+    EXPECT_TRUE(Near(Pixel(32, 18), {0, 0, 0, 255}, 0));
+}
+
+TEST_F(Renderer2DTest, TexturesOfAnotherRendererAreSkipped) {
+    auto other = Renderer2D::CreateHeadless(8, 8);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    auto foreign = other->CreateTexture(1, 1, AlphaMode::Straight, white);
+    EXPECT_FALSE(renderer->Owns(*foreign));
+    EXPECT_TRUE(other->Owns(*foreign));
+    LogCapture log;
+    QuadParams q;
+    q.destination = {0, 0, 64, 64};
+    renderer->DrawQuad(*foreign, q);
+    other.reset();
+    renderer->DrawQuad(*foreign, q);  // its renderer is gone too
+    EXPECT_EQ(log.Errors("another renderer"), 2);
+    EXPECT_TRUE(Near(Pixel(5, 5), {0, 0, 0, 255}, 0));
 }
 
 TEST_F(Renderer2DTest, TexturesOutlivingTheRendererAreInert) {

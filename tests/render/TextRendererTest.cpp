@@ -272,6 +272,17 @@ TEST_F(TextRendererTest, UnchangedLabelsReuseTheirLayoutAndTexture) {
     }
 }
 
+TEST_F(TextRendererTest, ANewRendererGetsItsOwnGlyphTexture) {
+    auto layout = text.Layout(Settings("Again"));
+    {
+        auto first = Renderer2D::CreateHeadless(64, 64);
+        text.Draw(*first, *layout, {0, 0});
+    }
+    text.Draw(*renderer, *layout, {0, 0});
+    EXPECT_EQ(text.GetStats().rasterisations, 2);
+    EXPECT_GT(InkPixels(0, 0, 64, 30), 20);
+}
+
 TEST_F(TextRendererTest, CacheStaysBounded) {
     TextRenderer small(*fonts, 16);
     for (int i = 0; i < 100; ++i) {

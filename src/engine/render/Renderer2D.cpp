@@ -339,7 +339,15 @@ void Renderer2D::Resolve(const Texture& target) {
     target._dirty = false;
 }
 
+bool Renderer2D::Owns(const Texture& texture) const {
+    return !texture._owner.owner_before(_alive) && !_alive.owner_before(texture._owner);
+}
+
 SDL_Texture* Renderer2D::PrepareForDraw(const Texture& texture, const Color& tint) {
+    if (!Owns(texture)) {
+        Log::Error("Renderer2D: a texture of another renderer was drawn; skipped");
+        return nullptr;
+    }
     SDL_Texture* native = texture._texture;
     AlphaMode stored = texture._stored;
     if (texture._target && !_premultipliedBlend) {

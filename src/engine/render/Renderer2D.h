@@ -91,6 +91,10 @@ public:
     void DrawSliced(const Texture& texture, const QuadParams& params, Border border,
                     float borderScale = 1.0f);
     void FillRect(const Rect& rect, Color color);
+    /// A 1 x 1 white texture: DrawQuad with it and a tint is a solid rect that can rotate.
+    const Texture& White() const { return *_white; }
+    /// False for textures of another (or a destroyed) renderer; drawing one logs and skips it.
+    bool Owns(const Texture& texture) const;
 
     /// Clip rectangles nest: each push intersects with the one below.
     void PushClip(const Rect& rect);

@@ -437,7 +437,7 @@ void TextRenderer::Rasterise(Renderer2D& renderer, const TextLayout& layout) {
 
 void TextRenderer::Draw(Renderer2D& renderer, const TextLayout& layout, Vector2 topLeft, Color tint,
                         float rotation, Vector2 pivot, Vector2 rectSize) {
-    if (!layout.rasterised) {
+    if (!layout.rasterised || (layout.texture && !renderer.Owns(*layout.texture))) {
         Rasterise(renderer, layout);
     }
     // Whole pixels keep the glyphs as sharp as they were rasterised.
