@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/audio/DeviceStream.h"
 #include "engine/audio/OpenAlConfig.h"
 #include "engine/audio/WavRecorder.h"
 #include "engine/core/Log.h"
@@ -38,6 +39,8 @@ std::vector<AudioSystem*>& LiveSystems() {
 // Longest block a silent run mixes at once; after a longer stall it skips ahead instead.
 constexpr int MaxCatchUpSeconds = 1;
 constexpr int SweepInterval = 120;
+// Mix kept queued ahead on a recordable device: two frames at 60 fps with room to spare.
+constexpr int StreamQueueMs = 40;
 
 // Every clip is played as stereo: a mono clip through both channels at full level, as a 2D
 // sound is expected to sound. (OpenAL pans a mono source at the listener to about 0.6 per side.)
@@ -74,6 +77,9 @@ struct AudioSystem::Impl {
     Clock::time_point clockStart;
     int64_t clockRendered = 0;
     WavRecorder recorder;
+    // Set for a recordable device: the mix above is streamed to it.
+    DeviceStream stream;
+    bool streaming = false;
     int sweepCountdown = SweepInterval;
     bool warnedVoices = false;
 
@@ -140,6 +146,7 @@ struct AudioSystem::Impl {
     void Close() {
         buffers.clear();
         recorder.Close();
+        stream.Close();
         if (context) {
             if (alcGetCurrentContext() == context) {
                 alcMakeContextCurrent(nullptr);
@@ -159,7 +166,15 @@ AudioSystem::AudioSystem(const AudioSettings& settings)
     LiveSystems().push_back(this);
     PrepareOpenAlConfig(settings.periodSize, settings.periods);
     const int frequency = settings.frequency > 0 ? settings.frequency : 48000;
-    if (_output == AudioOutput::Device) {
+    if (_output == AudioOutput::Device && settings.recordable &&
+        _impl->stream.Open(settings.deviceName, settings.frequency, settings.periodSize,
+                           std::max(settings.frequency, 8000) * StreamQueueMs / 1000)) {
+        _frequency = _impl->stream.Frequency();
+        _hasDevice = _impl->OpenLoopback(_frequency);
+        _impl->streaming = _hasDevice;
+        Log::Info("Audio: playing on " + _impl->stream.DeviceName() + " at " +
+                  std::to_string(_frequency) + " Hz, mixed for recording");
+    } else if (_output == AudioOutput::Device) {
         if (_impl->OpenDevice(settings.deviceName, settings.frequency)) {
             _hasDevice = true;
             _frequency = _impl->DeviceFrequency();
@@ -246,7 +261,12 @@ int AudioSystem::SamplesForFrame(int frequency, int64_t frameIndex, int fps) {
 }
 
 void AudioSystem::Update() {
-    if (_output == AudioOutput::Device && !_hasDevice && _impl->context) {
+    if (_impl->streaming) {
+        _impl->stream.Pump([this](int frames) {
+            Mix(frames);
+            return std::span<const float>(_impl->mix);
+        });
+    } else if (_output == AudioOutput::Device && !_hasDevice && _impl->context) {
         const auto elapsed = Clock::now() - _impl->clockStart;
         const int64_t due = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() *
                             _frequency / 1000000;
@@ -265,9 +285,9 @@ void AudioSystem::Update() {
 }
 
 bool AudioSystem::StartRecording(const std::filesystem::path& wavPath) {
-    if (_output == AudioOutput::Device && _hasDevice) {
-        Log::Error("Audio: a live sound device cannot be recorded; use --headless to record " +
-                   wavPath.string());
+    if (_output == AudioOutput::Device && _hasDevice && !_impl->streaming) {
+        Log::Error("Audio: cannot record " + wavPath.string() +
+                   ": the sound device is played directly (open it as recordable)");
         return false;
     }
     return _impl->recorder.Open(wavPath, 2, _frequency);

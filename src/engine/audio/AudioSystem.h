@@ -27,6 +27,9 @@ struct AudioSettings {
     int periods = 3;
     /// Device only: empty for the default device.
     std::string deviceName;
+    /// Device only: mix through the loopback device and stream that mix to the device, so that
+    /// StartRecording works in a window too. Costs about 40 ms more latency; off by default.
+    bool recordable = false;
 
     /// Headless output at `frequency` Hz.
     static AudioSettings Loopback(int frequency = 48000) {
@@ -85,8 +88,9 @@ public:
     /// by the real time passed.
     void Update();
 
-    /// Writes everything rendered from now on to a 16-bit PCM WAV (loopback output, or a silent
-    /// device run). A live device cannot be tapped: that logs an error and returns false.
+    /// Writes everything mixed from now on to a 16-bit PCM WAV: loopback output, a silent
+    /// device run, or a `recordable` device. A device played directly cannot be tapped: that
+    /// logs an error and returns false.
     bool StartRecording(const std::filesystem::path& wavPath);
     void StopRecording();
     bool IsRecording() const;
