@@ -200,7 +200,7 @@ TEST_F(TextRendererTest, MarkupColoursAndSpritePlaceholders) {
     EXPECT_EQ(layout->sprites[1].sprite, nullptr);  // index outside the list: room, no picture
 
     text.Draw(*renderer, *layout, {2, 10});
-    auto center = [&](const TextGlyph& g) {
+    auto center = [&](const TextLayout::Glyph& g) {
         return Pixel(2 + static_cast<int>(g.x + g.advance / 2),
                      10 + static_cast<int>(g.baseline) - 4);
     };

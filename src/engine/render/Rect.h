@@ -21,18 +21,4 @@ struct Rect {
     }
 };
 
-/// A rectangle of texels inside a texture, top-left origin.
-struct RectInt {
-    int x = 0, y = 0, w = 0, h = 0;
-    constexpr bool operator==(const RectInt&) const = default;
-    constexpr bool Empty() const { return w <= 0 || h <= 0; }
-};
-
-/// 9-slice borders in texels, in the authoring tools' order: left, bottom, right, top.
-struct Border {
-    float left = 0, bottom = 0, right = 0, top = 0;
-    constexpr bool operator==(const Border&) const = default;
-    constexpr bool IsZero() const { return left == 0 && bottom == 0 && right == 0 && top == 0; }
-};
-
 }  // namespace Engine

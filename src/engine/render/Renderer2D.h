@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Border.h"
+#include "engine/render/QuadParams.h"
 #include "engine/render/Rect.h"
 #include "engine/render/Texture.h"
 
@@ -14,26 +16,6 @@ struct SDL_Window;
 struct SDL_Surface;
 
 namespace Engine {
-
-/// How one textured quad is drawn. Positions are pixels of the current target, y down.
-struct QuadParams {
-    Rect destination;
-    /// Texels to sample; empty means the whole texture.
-    RectInt source;
-    /// Multiplies the texels, alpha included (straight, not premultiplied).
-    Color tint = Color::White();
-    /// Degrees clockwise on screen about `pivot`.
-    float rotation = 0;
-    /// Point of rotation relative to `destination`, 0..1 (0.5, 0.5 is the centre).
-    Vector2 pivot = {0.5f, 0.5f};
-    bool flipX = false, flipY = false;
-};
-
-/// Counters of the current frame, reset by Clear().
-struct DrawStats {
-    int drawCalls = 0;
-    int culled = 0;
-};
 
 /// The 2D drawing layer over SDL_Renderer. One renderer draws either into a window
 /// (accelerated, vsync) or, headless, into an offscreen RGBA surface through SDL's software
@@ -46,6 +28,12 @@ struct DrawStats {
 /// Main thread only.
 class Renderer2D {
 public:
+    /// Counters of the current frame, reset by Clear().
+    struct FrameStats {
+        int drawCalls = 0;
+        int culled = 0;
+    };
+
     /// A resizable window of `width` x `height` pixels. Null (and an error logged) when no
     /// window or renderer can be made.
     static std::unique_ptr<Renderer2D> CreateWindowed(const std::string& title, int width = 540,
@@ -67,7 +55,7 @@ public:
     /// Starts a frame on the screen: clears it, the clip stack and the frame's counters.
     void Clear(Color color);
     void Present();
-    const DrawStats& Stats() const { return _stats; }
+    const FrameStats& Stats() const { return _stats; }
 
     /// Loads a PNG (or any format SDL_image reads). Null with an error logged on failure.
     std::shared_ptr<Texture> LoadTexture(const std::string& path);
@@ -127,7 +115,7 @@ private:
         std::vector<Rect> clips;
     };
     std::vector<TargetFrame> _targets;
-    DrawStats _stats;
+    FrameStats _stats;
     mutable std::vector<uint8_t> _scratch;
 };
 

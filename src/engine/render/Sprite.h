@@ -3,7 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Rect.h"
+#include "engine/render/Border.h"
+#include "engine/render/RectInt.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {

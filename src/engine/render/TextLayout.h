@@ -10,38 +10,39 @@
 
 namespace Engine {
 
-/// One glyph placed by the layout. `x` is the pen position and `baseline` the baseline, in
-/// pixels from the label rectangle's top-left corner.
-struct TextGlyph {
-    char32_t codepoint = 0;
-    int face = -1;
-    float x = 0, baseline = 0, advance = 0;
-    Color color;
-    int line = 0;
-};
-
-/// An inline sprite's box, in pixels from the label rectangle's top-left corner.
-struct TextSpriteSlot {
-    int index = -1;
-    Rect rect;
-    std::shared_ptr<const Sprite> sprite;  ///< Null when the index is outside the sprite list.
-    Color color;
-};
-
-struct TextLine {
-    float x = 0, top = 0, baseline = 0, width = 0, height = 0;
-};
-
 /// The shaped text of one label: where every glyph and inline sprite goes, and, once drawn,
 /// a texture holding the rasterised glyphs. Made by TextRenderer and shared from its cache;
 /// immutable except for that lazily made texture.
 struct TextLayout {
+    /// One glyph placed by the layout. `x` is the pen position and `baseline` the baseline, in
+    /// pixels from the label rectangle's top-left corner.
+    struct Glyph {
+        char32_t codepoint = 0;
+        int face = -1;
+        float x = 0, baseline = 0, advance = 0;
+        Color color;
+        int line = 0;
+    };
+
+    /// An inline sprite's box, in pixels from the label rectangle's top-left corner.
+    struct SpriteSlot {
+        int index = -1;
+        Rect rect;
+        std::shared_ptr<const Sprite> sprite;  ///< Null when the index is outside the sprite list.
+        Color color;
+    };
+
+    /// A laid-out line: left edge, top, baseline and ink width in label pixels.
+    struct Line {
+        float x = 0, top = 0, baseline = 0, width = 0, height = 0;
+    };
+
     /// Font size in UI units actually used (the best-fit choice when best fit is on).
     int fontSize = 0;
     int pixelSize = 0;
-    std::vector<TextGlyph> glyphs;
-    std::vector<TextSpriteSlot> sprites;
-    std::vector<TextLine> lines;
+    std::vector<Glyph> glyphs;
+    std::vector<SpriteSlot> sprites;
+    std::vector<Line> lines;
     /// Size the text would take without wrapping (widest hard line, all lines), UI units:
     /// what a horizontal size fit reads.
     Vector2 preferredSize;

@@ -320,7 +320,7 @@ std::shared_ptr<TextLayout> TextRenderer::Build(const TextSettings& s,
     // Place lines and glyphs.
     float textW = 0;
     for (size_t li = 0; li < ranges.size(); ++li) {
-        TextLine line;
+        TextLayout::Line line;
         line.top = lineStep * static_cast<float>(li);
         line.baseline = line.top + ascent;
         line.height = lineSkip;
@@ -344,7 +344,7 @@ std::shared_ptr<TextLayout> TextRenderer::Build(const TextSettings& s,
     const int row = static_cast<int>(s.alignment) / 3;
     const float offsetY = std::round(row == 0 ? 0 : row == 1 ? (boxH - textH) / 2 : boxH - textH);
     for (size_t li = 0; li < ranges.size(); ++li) {
-        TextLine& line = layout->lines[li];
+        TextLayout::Line& line = layout->lines[li];
         line.x = std::round(column == 0   ? 0
                             : column == 1 ? (boxW - line.width) / 2
                                           : boxW - line.width);
@@ -354,7 +354,7 @@ std::shared_ptr<TextLayout> TextRenderer::Build(const TextSettings& s,
         for (size_t k = ranges[li].begin; k < ranges[li].end; ++k) {
             const Item& item = items[k];
             if (item.sprite >= 0) {
-                TextSpriteSlot slot;
+                TextLayout::SpriteSlot slot;
                 slot.index = item.sprite;
                 if (item.sprite < static_cast<int>(s.sprites.size())) {
                     slot.sprite = s.sprites[item.sprite];
@@ -386,7 +386,7 @@ void TextRenderer::Rasterise(Renderer2D& renderer, const TextLayout& layout) {
     std::vector<Placed> placed;
     placed.reserve(layout.glyphs.size());
     int minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
-    for (const TextGlyph& g : layout.glyphs) {
+    for (const TextLayout::Glyph& g : layout.glyphs) {
         const Glyph& glyph = GetGlyph(g.face, layout.pixelSize, g.codepoint, true);
         if (glyph.width <= 0 || glyph.height <= 0) {
             continue;
@@ -457,7 +457,7 @@ void TextRenderer::Draw(Renderer2D& renderer, const TextLayout& layout, Vector2 
         place(q, layout.textureRect);
         renderer.DrawQuad(*layout.texture, q);
     }
-    for (const TextSpriteSlot& slot : layout.sprites) {
+    for (const TextLayout::SpriteSlot& slot : layout.sprites) {
         if (!slot.sprite || !slot.sprite->texture) {
             continue;
         }

@@ -6,21 +6,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextAnchor.h"
 
 namespace Engine {
-
-/// Where text sits in its rectangle.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 /// Everything that decides how a label's text looks. Sizes are UI units; `pixelScale` turns
 /// them into pixels (the canvas scale), so glyphs are rasterised at the size they are shown.

@@ -2,13 +2,11 @@
 
 #include <memory>
 
+#include "engine/render/AlphaMode.h"
+
 struct SDL_Texture;
 
 namespace Engine {
-
-/// How a texture's colour channels relate to its alpha. Straight is what PNG files and SDL_ttf
-/// give; premultiplied is what render targets hold and what the model-icon rasteriser writes.
-enum class AlphaMode { Straight, Premultiplied };
 
 /// A GPU (or, headless, software) texture owned by one Renderer2D. Shared by sprites, text
 /// layouts and caches through std::shared_ptr.
