@@ -38,7 +38,12 @@ TEST(ModelLoader, ReadsPartTreeTransformsColoursAndAnimation) {
     EXPECT_EQ(model->parts[2].parent, 0);
     EXPECT_EQ(model->parts[1].scale, Vector3(2, 2, 2));
     EXPECT_NEAR(model->parts[1].color.g, 128 / 255.0f, 1e-6f);
-    EXPECT_EQ(model->meshes.size(), 2u);
+    // Round parts come in coarser levels of detail for small icons.
+    const ModelPart& head = model->parts[1];
+    EXPECT_EQ(head.mesh, head.lods[0]);
+    EXPECT_LT(model->meshes[head.lods[2]].TriangleCount(),
+              model->meshes[head.lods[0]].TriangleCount());
+    EXPECT_NEAR(head.radius, 0.3f, 1e-5f);
     EXPECT_EQ(model->camera.fovY, 40);
     const AnimatorController& a = model->animation;
     ASSERT_EQ(a.states.size(), 2u);

@@ -23,8 +23,33 @@ constexpr float kStrictBias = 1.0f / 1024.0f;
 // edge values small enough for exact float arithmetic.
 constexpr float kGuardBand = 3.0f;
 
-inline Vector3 Mul3(const Matrix4x4& m, Vector3 v) {
-    return m.MultiplyVector(v);
+constexpr int kNeedsClip = 64;
+constexpr int kSpanMinWidth = 12;
+
+// std::floor is a library call without SSE4.1; this is its inline equivalent for screen ranges.
+inline int FloorToInt(float v) {
+    int i = static_cast<int>(v);
+    return i - (v < static_cast<float>(i));
+}
+
+// Rounds to the nearest whole number (the default rounding mode), inline.
+inline float RoundNearest(float v) {
+    return static_cast<float>(_mm_cvtss_si32(_mm_set_ss(v)));
+}
+
+// Full detail from this radius on screen (pixels), the middle level from the second.
+constexpr float kFullDetailPixels = 24.0f;
+constexpr float kMiddleDetailPixels = 9.0f;
+
+int PickLevel(const ModelPart& part, const Matrix4x4& world, const Camera3D& cam,
+              float pixelsPerUnit) {
+    Vector3 centre{world.m[3][0], world.m[3][1], world.m[3][2]};
+    float scale = std::max({Vector3{world.m[0][0], world.m[0][1], world.m[0][2]}.Length(),
+                            Vector3{world.m[1][0], world.m[1][1], world.m[1][2]}.Length(),
+                            Vector3{world.m[2][0], world.m[2][1], world.m[2][2]}.Length()});
+    float distance = std::max((centre - cam.position).Length(), cam.zNear);
+    float pixels = part.radius * scale * pixelsPerUnit / distance;
+    return pixels >= kFullDetailPixels ? 0 : (pixels >= kMiddleDetailPixels ? 1 : 2);
 }
 
 }  // namespace
@@ -72,6 +97,8 @@ size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target,
     // a constant half vector is cheaper than one per vertex.
     Vector3 half = (toLight1 + viewDir).Normalized();
 
+    // Screen pixels per world unit at distance 1, for the level-of-detail choice.
+    float pixelsPerUnit = 0.5f * height / std::tan(cam.fovY * kDeg2Rad * 0.5f);
     const Model& model = instance.GetModel();
     instance.WorldMatrices(_world);
     for (size_t pi = 0; pi < model.parts.size(); ++pi) {
@@ -79,8 +106,8 @@ size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target,
         if (part.mesh < 0) {
             continue;
         }
-        const Mesh& mesh = model.meshes[part.mesh];
         const Matrix4x4& world = _world[pi];
+        const Mesh& mesh = model.meshes[part.lods[PickLevel(part, world, cam, pixelsPerUnit)]];
         Matrix4x4 mvp = viewProj * world;
         Vector3 ax{world.m[0][0], world.m[0][1], world.m[0][2]};
         Vector3 ay{world.m[1][0], world.m[1][1], world.m[1][2]};
@@ -98,9 +125,34 @@ size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target,
 
         _vertices.resize(mesh.positions.size());
         for (size_t vi = 0; vi < mesh.positions.size(); ++vi) {
-            Vector3 p = mesh.positions[vi];
+            Vector4 clip = mvp.MultiplyPoint4(mesh.positions[vi]);
+            ClipVertex& cv = _vertices[vi];
+            cv.x = clip.x, cv.y = clip.y, cv.z = clip.z, cv.w = clip.w;
+            int code = 0;
+            code |= (cv.x < -cv.w) << 0;
+            code |= (cv.x > cv.w) << 1;
+            code |= (cv.y < -cv.w) << 2;
+            code |= (cv.y > cv.w) << 3;
+            code |= (cv.z < -cv.w) << 4;
+            code |= (cv.z > cv.w) << 5;
+            float g = kGuardBand * cv.w;
+            if (cv.z < -cv.w || cv.x < -g || cv.x > g || cv.y < -g || cv.y > g) {
+                code |= kNeedsClip;
+            } else {
+                Project(cv);
+            }
+            cv.code = code;
+            cv.lit = false;
+        }
+        // Lighting is done only for vertices of triangles that survive culling: about half of
+        // a closed mesh faces away.
+        auto light = [&](uint32_t vi) {
+            ClipVertex& cv = _vertices[vi];
+            if (cv.lit) {
+                return;
+            }
+            cv.lit = true;
             Vector3 n0 = mesh.normals[vi];
-            Vector4 clip = mvp.MultiplyPoint4(p);
             Vector3 n = (nx * n0.x + ny * n0.y + nz * n0.z).Normalized();
             if (mirrored) {
                 n = -n;
@@ -113,21 +165,36 @@ size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target,
             s *= s;
             s *= s;
             s *= 0.35f * i1;  // (n.h)^16
-            ClipVertex& cv = _vertices[vi];
-            cv.x = clip.x, cv.y = clip.y, cv.z = clip.z, cv.w = clip.w;
             cv.r =
                 std::clamp(albedo.r * (amb.r + c1.r * d1 + c2.r * d2) + c1.r * s, 0.0f, 1.0f) * 255;
             cv.g =
                 std::clamp(albedo.g * (amb.g + c1.g * d1 + c2.g * d2) + c1.g * s, 0.0f, 1.0f) * 255;
             cv.b =
                 std::clamp(albedo.b * (amb.b + c1.b * d1 + c2.b * d2) + c1.b * s, 0.0f, 1.0f) * 255;
-        }
+        };
         const auto& idx = mesh.indices;
         for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-            const ClipVertex& a = _vertices[idx[t]];
-            const ClipVertex& b = _vertices[idx[mirrored ? t + 2 : t + 1]];
-            const ClipVertex& c = _vertices[idx[mirrored ? t + 1 : t + 2]];
-            DrawClipped(a, b, c);
+            uint32_t ia = idx[t];
+            uint32_t ib = idx[mirrored ? t + 2 : t + 1];
+            uint32_t ic = idx[mirrored ? t + 1 : t + 2];
+            const ClipVertex& a = _vertices[ia];
+            const ClipVertex& b = _vertices[ib];
+            const ClipVertex& c = _vertices[ic];
+            if (a.code & b.code & c.code & 63) {
+                continue;
+            }
+            if (!((a.code | b.code | c.code) & kNeedsClip)) {
+                float area = (b.sx - a.sx) * (c.sy - a.sy) - (c.sx - a.sx) * (b.sy - a.sy);
+                if (area >= 0) {
+                    continue;  // faces away (see DrawTriangle)
+                }
+                light(ia), light(ib), light(ic);
+                const ClipVertex* v[3] = {&a, &b, &c};
+                DrawTriangle(v);
+            } else {
+                light(ia), light(ib), light(ic);
+                DrawClipped(a, b, c);
+            }
         }
     }
     Resolve(target);
@@ -135,28 +202,6 @@ size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target,
 }
 
 void IconRasterizer::DrawClipped(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
-    auto outcode = [](const ClipVertex& v) {
-        int code = 0;
-        code |= (v.x < -v.w) << 0;
-        code |= (v.x > v.w) << 1;
-        code |= (v.y < -v.w) << 2;
-        code |= (v.y > v.w) << 3;
-        code |= (v.z < -v.w) << 4;
-        code |= (v.z > v.w) << 5;
-        return code;
-    };
-    if (outcode(a) & outcode(b) & outcode(c)) {
-        return;
-    }
-    auto needsClip = [](const ClipVertex& v) {
-        float g = kGuardBand * v.w;
-        return v.z < -v.w || v.x < -g || v.x > g || v.y < -g || v.y > g;
-    };
-    if (!needsClip(a) && !needsClip(b) && !needsClip(c)) {
-        const ClipVertex* v[3] = {&a, &b, &c};
-        DrawTriangle(v);
-        return;
-    }
     // Rare: cut the polygon by the near plane and the guard band, then fan it out.
     ClipVertex buffer[2][12];
     int count = 3;
@@ -201,10 +246,20 @@ void IconRasterizer::DrawClipped(const ClipVertex& a, const ClipVertex& b, const
         count = out;
         cur = 1 - cur;
     }
+    for (int i = 0; i < count; ++i) {
+        Project(buffer[cur][i]);
+    }
     for (int i = 1; i + 1 < count; ++i) {
         const ClipVertex* v[3] = {&buffer[cur][0], &buffer[cur][i], &buffer[cur][i + 1]};
         DrawTriangle(v);
     }
+}
+
+void IconRasterizer::Project(ClipVertex& v) const {
+    float inv = 1.0f / v.w;
+    v.sx = RoundNearest((v.x * inv * 0.5f + 0.5f) * _width * kSnap) / kSnap;
+    v.sy = RoundNearest((0.5f - v.y * inv * 0.5f) * _height * kSnap) / kSnap;
+    v.sz = v.z * inv * 0.5f + 0.5f;
 }
 
 void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
@@ -213,11 +268,7 @@ void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
     };
     Screen s[3];
     for (int i = 0; i < 3; ++i) {
-        float inv = 1.0f / v[i]->w;
-        s[i].x = std::nearbyint((v[i]->x * inv * 0.5f + 0.5f) * _width * kSnap) / kSnap;
-        s[i].y = std::nearbyint((0.5f - v[i]->y * inv * 0.5f) * _height * kSnap) / kSnap;
-        s[i].z = v[i]->z * inv * 0.5f + 0.5f;
-        s[i].r = v[i]->r, s[i].g = v[i]->g, s[i].b = v[i]->b;
+        s[i] = {v[i]->sx, v[i]->sy, v[i]->sz, v[i]->r, v[i]->g, v[i]->b};
     }
     // Counter-clockwise in view is clockwise on the y-down screen: a negative area faces us.
     float area = (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[2].x - s[0].x) * (s[1].y - s[0].y);
@@ -231,10 +282,10 @@ void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
     float maxX = std::max({s[0].x, s[1].x, s[2].x});
     float minY = std::min({s[0].y, s[1].y, s[2].y});
     float maxY = std::max({s[0].y, s[1].y, s[2].y});
-    int x0 = std::max(static_cast<int>(std::floor(minX)), 0);
-    int x1 = std::min(static_cast<int>(std::floor(maxX)), _width - 1);
-    int y0 = std::max(static_cast<int>(std::floor(minY)), 0);
-    int y1 = std::min(static_cast<int>(std::floor(maxY)), _height - 1);
+    int x0 = std::max(FloorToInt(minX), 0);
+    int x1 = std::min(FloorToInt(maxX), _width - 1);
+    int y0 = std::max(FloorToInt(minY), 0);
+    int y1 = std::min(FloorToInt(maxY), _height - 1);
     if (x0 > x1 || y0 > y1) {
         return;
     }
@@ -287,7 +338,6 @@ void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
 
     const __m128 sx = _mm_setr_ps(kSampleX[0], kSampleX[1], kSampleX[2], kSampleX[3]);
     const __m128 sy = _mm_setr_ps(kSampleY[0], kSampleY[1], kSampleY[2], kSampleY[3]);
-    const __m128 zero = _mm_setzero_ps();
     __m128 stepE[3];
     __m128 rowE[3];
     for (int k = 0; k < 3; ++k) {
@@ -304,46 +354,88 @@ void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
     const __m128 rowStepC = _mm_setr_ps(rdy, gdy, bdy, 0);
     __m128 rowC = _mm_setr_ps(rc + (rdx + rdy) * 0.5f, gc + (gdx + gdy) * 0.5f,
                               bc + (bdx + bdy) * 0.5f, 255.0f);
-    const bool quantise = _depthScale > 0;
-    const __m128 depthScale = _mm_set1_ps(_depthScale);
+    if (_depthScale > 0) {
+        FillRows<true>(x0, x1, y0, y1, ea, eb, ec, rowE, stepE, rowZ, stepZ, zdy, rowC, stepC,
+                       rowStepC);
+    } else {
+        FillRows<false>(x0, x1, y0, y1, ea, eb, ec, rowE, stepE, rowZ, stepZ, zdy, rowC, stepC,
+                        rowStepC);
+    }
+}
 
+template <bool Quantise>
+void IconRasterizer::FillRows(int x0, int x1, int y0, int y1, const float* ea, const float* eb,
+                              const float* ec, __m128* rowE, const __m128* stepE, __m128 rowZ,
+                              __m128 stepZ, float zdy, __m128 rowC, __m128 stepC, __m128 rowStepC) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 depthScale = _mm_set1_ps(_depthScale);
+    const int last = x1 - x0;
+    float inv[3];
+    for (int k = 0; k < 3; ++k) {
+        inv[k] = ea[k] != 0 ? 1.0f / ea[k] : 0.0f;
+    }
     for (int y = y0; y <= y1; ++y) {
-        __m128 e0 = rowE[0];
-        __m128 e1 = rowE[1];
-        __m128 e2 = rowE[2];
-        __m128 z = rowZ;
-        __m128 c = rowC;
-        float* depth = &_depth[(static_cast<size_t>(y) * _width + x0) * 4];
-        uint32_t* colour = &_samples[(static_cast<size_t>(y) * _width + x0) * 4];
-        bool entered = false;
-        for (int x = x0; x <= x1; ++x, depth += 4, colour += 4) {
-            __m128 inside = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(e0, zero), _mm_cmpge_ps(e1, zero)),
-                                       _mm_cmpge_ps(e2, zero));
-            if (_mm_movemask_ps(inside)) {
-                entered = true;
-                __m128 zq =
-                    quantise ? _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(z, depthScale))) : z;
-                __m128 old = _mm_loadu_ps(depth);
-                __m128 pass = _mm_and_ps(inside, _mm_cmplt_ps(zq, old));
-                if (_mm_movemask_ps(pass)) {
-                    _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(pass, zq), _mm_andnot_ps(pass, old)));
-                    __m128i rgba = _mm_cvtps_epi32(c);
-                    rgba = _mm_packs_epi32(rgba, rgba);
-                    rgba = _mm_packus_epi16(rgba, rgba);
-                    __m128i m = _mm_castps_si128(pass);
-                    __m128i* dst = reinterpret_cast<__m128i*>(colour);
-                    __m128i prev = _mm_loadu_si128(dst);
-                    _mm_storeu_si128(
-                        dst, _mm_or_si128(_mm_and_si128(m, rgba), _mm_andnot_si128(m, prev)));
-                }
-            } else if (entered) {
-                break;  // triangles are convex: nothing more on this row
+        // The pixels of this row that any sample could cover: each edge bounds the row on one
+        // side. Conservative, so the per-sample test below stays the only judge.
+        float j = static_cast<float>(y - y0);
+        int lo = 0;
+        int hi = last;
+        // Narrow triangles are cheaper to walk than to bound.
+        for (int k = 0; k < 3 && lo <= hi && last >= kSpanMinWidth; ++k) {
+            float m = ec[k] + eb[k] * (j + (eb[k] > 0 ? 0.875f : 0.125f)) +
+                      ea[k] * (ea[k] > 0 ? 0.875f : 0.125f);
+            if (ea[k] > 0) {
+                lo = std::max(lo, FloorToInt(-m * inv[k]));
+            } else if (ea[k] < 0) {
+                hi = std::min(hi, -FloorToInt(m * inv[k]));
+            } else if (m < 0) {
+                hi = -1;
             }
-            e0 = _mm_add_ps(e0, stepE[0]);
-            e1 = _mm_add_ps(e1, stepE[1]);
-            e2 = _mm_add_ps(e2, stepE[2]);
-            z = _mm_add_ps(z, stepZ);
-            c = _mm_add_ps(c, stepC);
+        }
+        if (lo <= hi) {
+            __m128 fl = _mm_set1_ps(static_cast<float>(lo));
+            __m128 e0 = _mm_add_ps(rowE[0], _mm_mul_ps(stepE[0], fl));
+            __m128 e1 = _mm_add_ps(rowE[1], _mm_mul_ps(stepE[1], fl));
+            __m128 e2 = _mm_add_ps(rowE[2], _mm_mul_ps(stepE[2], fl));
+            __m128 z = _mm_add_ps(rowZ, _mm_mul_ps(stepZ, fl));
+            __m128 c = _mm_add_ps(rowC, _mm_mul_ps(stepC, fl));
+            size_t first = (static_cast<size_t>(y) * _width + x0 + lo) * 4;
+            float* depth = &_depth[first];
+            uint32_t* colour = &_samples[first];
+            bool entered = false;
+            for (int x = lo; x <= hi; ++x, depth += 4, colour += 4) {
+                __m128 inside =
+                    _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(e0, zero), _mm_cmpge_ps(e1, zero)),
+                               _mm_cmpge_ps(e2, zero));
+                if (!_mm_movemask_ps(inside)) {
+                    if (entered) {
+                        break;  // triangles are convex: nothing more on this row
+                    }
+                } else {
+                    entered = true;
+                    __m128 zq =
+                        Quantise ? _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(z, depthScale))) : z;
+                    __m128 old = _mm_loadu_ps(depth);
+                    __m128 pass = _mm_and_ps(inside, _mm_cmplt_ps(zq, old));
+                    if (_mm_movemask_ps(pass)) {
+                        _mm_storeu_ps(depth,
+                                      _mm_or_ps(_mm_and_ps(pass, zq), _mm_andnot_ps(pass, old)));
+                        __m128i rgba = _mm_cvtps_epi32(c);
+                        rgba = _mm_packs_epi32(rgba, rgba);
+                        rgba = _mm_packus_epi16(rgba, rgba);
+                        __m128i mask = _mm_castps_si128(pass);
+                        __m128i* dst = reinterpret_cast<__m128i*>(colour);
+                        __m128i prev = _mm_loadu_si128(dst);
+                        _mm_storeu_si128(dst, _mm_or_si128(_mm_and_si128(mask, rgba),
+                                                           _mm_andnot_si128(mask, prev)));
+                    }
+                }
+                e0 = _mm_add_ps(e0, stepE[0]);
+                e1 = _mm_add_ps(e1, stepE[1]);
+                e2 = _mm_add_ps(e2, stepE[2]);
+                z = _mm_add_ps(z, stepZ);
+                c = _mm_add_ps(c, stepC);
+            }
         }
         for (int k = 0; k < 3; ++k) {
             rowE[k] = _mm_add_ps(rowE[k], _mm_set1_ps(eb[k]));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -23,11 +25,19 @@ public:
 
 private:
     struct ClipVertex {
-        float x, y, z, w;
-        float r, g, b;
+        float x, y, z, w;  // clip space
+        float sx, sy, sz;  // screen, valid unless `code` says the vertex needs clipping
+        float r, g, b;     // lit colour, 0..255, valid once `lit`
+        int code;          // outside-plane bits; kNeedsClip when near or beyond the guard band
+        bool lit;
     };
+    void Project(ClipVertex& v) const;
     void DrawClipped(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
     void DrawTriangle(const ClipVertex* v[3]);
+    template <bool Quantise>
+    void FillRows(int x0, int x1, int y0, int y1, const float* ea, const float* eb, const float* ec,
+                  __m128* rowE, const __m128* stepE, __m128 rowZ, __m128 stepZ, float zdy,
+                  __m128 rowC, __m128 stepC, __m128 rowStepC);
     void Resolve(RgbaTexture& target);
     void Prepare(int width, int height, int depthBits);
 

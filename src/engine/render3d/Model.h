@@ -32,10 +32,11 @@ struct Model {
         }
         return -1;
     }
+    /// Triangles at full detail.
     size_t TriangleCount() const {
         size_t n = 0;
-        for (const Mesh& m : meshes) {
-            n += m.TriangleCount();
+        for (const ModelPart& p : parts) {
+            n += p.mesh >= 0 ? meshes[p.mesh].TriangleCount() : 0;
         }
         return n;
     }

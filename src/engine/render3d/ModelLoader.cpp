@@ -131,7 +131,13 @@ void CheckKeys(const json& object, std::initializer_list<const char*> allowed,
     }
 }
 
-Mesh BuildPrimitive(const std::string& kind, const json& params, const std::string& where) {
+// Fewer segments for the coarser levels of detail, never below what still reads as round.
+int Lod(int segments, float detail, int floor) {
+    return std::max(std::min(segments, floor), static_cast<int>(std::lround(segments * detail)));
+}
+
+Mesh BuildPrimitive(const std::string& kind, const json& params, const std::string& where,
+                    float detail) {
     static const json kEmpty = json::object();
     const json& p = params.is_null() ? kEmpty : params;
     std::string at = where + ".params";
@@ -150,13 +156,13 @@ Mesh BuildPrimitive(const std::string& kind, const json& params, const std::stri
             Fail(at + ".size", "must be greater than 0");
         }
         return Primitives::RoundedBox(size, Positive(p, "radius", 0.1f, at),
-                                      Count(p, "segments", 2, 1, 8, at));
+                                      Lod(Count(p, "segments", 2, 1, 8, at), detail, 1));
     }
     if (kind == "sphere") {
         CheckKeys(p, {"radius", "segments", "rings"}, at);
         return Primitives::Sphere(Positive(p, "radius", 0.5f, at),
-                                  Count(p, "segments", 16, 3, 64, at),
-                                  Count(p, "rings", 10, 2, 64, at));
+                                  Lod(Count(p, "segments", 16, 3, 64, at), detail, 6),
+                                  Lod(Count(p, "rings", 10, 2, 64, at), detail, 4));
     }
     if (kind == "cylinder") {
         CheckKeys(p, {"radius", "radiusTop", "height", "segments"}, at);
@@ -166,18 +172,18 @@ Mesh BuildPrimitive(const std::string& kind, const json& params, const std::stri
             Fail(at + ".radiusTop", "must not be negative");
         }
         return Primitives::Cylinder(r, top, Positive(p, "height", 1, at),
-                                    Count(p, "segments", 16, 3, 64, at));
+                                    Lod(Count(p, "segments", 16, 3, 64, at), detail, 6));
     }
     if (kind == "cone") {
         CheckKeys(p, {"radius", "height", "segments"}, at);
         return Primitives::Cone(Positive(p, "radius", 0.5f, at), Positive(p, "height", 1, at),
-                                Count(p, "segments", 16, 3, 64, at));
+                                Lod(Count(p, "segments", 16, 3, 64, at), detail, 6));
     }
     if (kind == "capsule") {
         CheckKeys(p, {"radius", "height", "segments", "rings"}, at);
         return Primitives::Capsule(Positive(p, "radius", 0.25f, at), Positive(p, "height", 1, at),
-                                   Count(p, "segments", 16, 3, 64, at),
-                                   Count(p, "rings", 8, 2, 64, at));
+                                   Lod(Count(p, "segments", 16, 3, 64, at), detail, 6),
+                                   Lod(Count(p, "rings", 8, 2, 64, at), detail, 4));
     }
     if (kind == "torus") {
         CheckKeys(p, {"radius", "tube", "segments", "sides", "arc"}, at);
@@ -186,8 +192,8 @@ Mesh BuildPrimitive(const std::string& kind, const json& params, const std::stri
             Fail(at + ".arc", "must be in (0, 360] degrees");
         }
         return Primitives::Torus(Positive(p, "radius", 0.5f, at), Positive(p, "tube", 0.15f, at),
-                                 Count(p, "segments", 20, 3, 96, at),
-                                 Count(p, "sides", 10, 3, 64, at), arc);
+                                 Lod(Count(p, "segments", 20, 3, 96, at), detail, 6),
+                                 Lod(Count(p, "sides", 10, 3, 64, at), detail, 4), arc);
     }
     Fail(where + ".primitive",
          "unknown primitive '" + kind +
@@ -219,9 +225,16 @@ public:
         part.primitive = primitive->get<std::string>();
         const json* params = Field(j, "params");
         if (part.primitive != "group") {
-            model.meshes.push_back(
-                BuildPrimitive(part.primitive, params ? *params : json(), where));
-            part.mesh = static_cast<int>(model.meshes.size()) - 1;
+            for (int level = 0; level < ModelPart::kLevels; ++level) {
+                const float detail[ModelPart::kLevels] = {1.0f, 0.5f, 0.3f};
+                model.meshes.push_back(BuildPrimitive(part.primitive, params ? *params : json(),
+                                                      where, detail[level]));
+                part.lods[level] = static_cast<int>(model.meshes.size()) - 1;
+            }
+            part.mesh = part.lods[0];
+            for (Vector3 v : model.meshes[part.mesh].positions) {
+                part.radius = std::max(part.radius, v.Length());
+            }
         } else if (params) {
             Fail(where + ".params", "a group has no params");
         }
