@@ -79,6 +79,20 @@ TEST_F(TextRendererTest, HardBreaksAndOverlongWords) {
     EXPECT_FALSE(layout->fits);
 }
 
+TEST_F(TextRendererTest, TruncationDropsLinesBelowTheRect) {
+    auto s = Settings("one\ntwo\nthree\nfour", 200, 50);  // room for two lines of 20
+    auto overflowing = text.Layout(s);
+    EXPECT_EQ(overflowing->lines.size(), 4u);
+    s.truncate = true;
+    auto truncated = text.Layout(s);
+    ASSERT_EQ(truncated->lines.size(), 2u);
+    EXPECT_FALSE(truncated->fits);
+    for (const auto& g : truncated->glyphs) {
+        EXPECT_LT(g.line, 2);
+    }
+    EXPECT_EQ(truncated->glyphs.size(), 6u);  // "one", "two"
+}
+
 TEST_F(TextRendererTest, CjkBreaksBetweenAnyCharactersButNotBeforeClosingMarks) {
     auto s = Settings("你好世界你好世界你好", 70);
     s.language = "zh";
@@ -248,6 +262,11 @@ TEST_F(TextRendererTest, LanguageFacesAreTriedFirst) {
     EXPECT_EQ(local.FaceName(layout->glyphs[3].face), "DroidSansFallback");  // still per glyph
     s.language = "en";
     EXPECT_EQ(local.FaceName(localText.Layout(s)->glyphs[0].face), "DejaVuSans");
+    // The app's own codes (CN, JP) and ISO ones both put the CJK face first.
+    for (const char* code : {"CN", "JP", "zh-Hans", "ja_JP"}) {
+        EXPECT_EQ(fonts->FaceName(fonts->Faces("Regular", code).front()), "DroidSansFallback")
+            << code;
+    }
 }
 
 TEST_F(TextRendererTest, UnchangedLabelsReuseTheirLayoutAndTexture) {

@@ -65,7 +65,11 @@ bool FontLibrary::Load(const ContentRoots& roots) {
                   {"families",
                    {{"Regular", {"DejaVuSans", "DroidSansFallback"}},
                     {"Bold", {"DejaVuSans-Bold", "DroidSansFallback"}}}},
-                  {"languages", {{"zh", {"DroidSansFallback"}}, {"ja", {"DroidSansFallback"}}}}};
+                  {"languages",
+                   {{"zh", {"DroidSansFallback"}},
+                    {"cn", {"DroidSansFallback"}},
+                    {"ja", {"DroidSansFallback"}},
+                    {"jp", {"DroidSansFallback"}}}}};
     }
     if (auto faces = config.find("faces"); faces != config.end() && faces->is_object()) {
         for (auto& [name, file] : faces->items()) {

@@ -40,7 +40,8 @@ public:
     void SetFamily(const std::string& family, const std::vector<std::string>& faces);
     void SetLanguageFaces(const std::string& language, const std::vector<std::string>& faces);
 
-    /// Face indices to try, in order, for `family` (unknown: the first family) and `language`.
+    /// Face indices to try, in order, for `family` (unknown: the first family) and `language`
+    /// (case and region ignored: "JP", "ja-JP" and "ja_JP" read as "jp" and "ja").
     const std::vector<int>& Faces(std::string_view family, std::string_view language);
     /// The face at a size in pixels; null when the face failed to open.
     TTF_Font* Get(int face, int pixelSize);

@@ -82,7 +82,8 @@ std::string TextRenderer::Key(const TextSettings& s) {
         HashFloat(key, v);
     }
     key += static_cast<char>(s.alignment);
-    key += static_cast<char>((s.wrap ? 1 : 0) | (s.bestFit ? 2 : 0) | (s.richText ? 4 : 0));
+    key += static_cast<char>((s.wrap ? 1 : 0) | (s.bestFit ? 2 : 0) | (s.richText ? 4 : 0) |
+                             (s.truncate ? 8 : 0));
     key += std::to_string(s.minSize) + ',' + std::to_string(s.maxSize);
     for (const auto& sprite : s.sprites) {
         key += ',' + std::to_string(reinterpret_cast<uintptr_t>(sprite.get()));
@@ -316,6 +317,18 @@ std::shared_ptr<TextLayout> TextRenderer::Build(const TextSettings& s,
     if (!items.empty()) {
         ranges.push_back({begin, items.size()});
     }
+    auto blockHeight = [&](size_t lines) {
+        return lines ? lineSkip + lineStep * static_cast<float>(lines - 1) : 0.0f;
+    };
+    // Whether it fits is decided on the whole text, before truncation hides lines.
+    const bool tallEnough = rectH <= 0 || blockHeight(ranges.size()) <= rectH + 0.5f;
+    if (s.truncate && rectH > 0) {
+        size_t shown = 0;
+        while (shown < ranges.size() && blockHeight(shown + 1) <= rectH + 0.5f) {
+            ++shown;
+        }
+        ranges.resize(shown);
+    }
 
     // Place lines and glyphs.
     float textW = 0;
@@ -335,8 +348,7 @@ std::shared_ptr<TextLayout> TextRenderer::Build(const TextSettings& s,
         textW = std::max(textW, ink);
         layout->lines.push_back(line);
     }
-    const float textH =
-        ranges.empty() ? 0 : lineSkip + lineStep * static_cast<float>(ranges.size() - 1);
+    const float textH = blockHeight(ranges.size());
     layout->textSize = {textW, textH};
     const float boxW = rectW > 0 ? rectW : textW;
     const float boxH = rectH > 0 ? rectH : textH;
@@ -370,8 +382,7 @@ std::shared_ptr<TextLayout> TextRenderer::Build(const TextSettings& s,
             pen += item.advance;
         }
     }
-    layout->fits = !forced && (rectH <= 0 || textH <= rectH + 0.5f) &&
-                   (s.wrap || rectW <= 0 || textW <= rectW + 0.5f);
+    layout->fits = !forced && tallEnough && (s.wrap || rectW <= 0 || textW <= rectW + 0.5f);
     return layout;
 }
 

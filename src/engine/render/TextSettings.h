@@ -26,6 +26,9 @@ struct TextSettings {
     Vector2 size;
     /// Wrap lines at the rectangle's width; off lets lines run over.
     bool wrap = true;
+    /// Leave out lines that would end below the rectangle (vertical truncation); off lets
+    /// them overflow.
+    bool truncate = false;
     /// Multiplies the font's line height.
     float lineSpacing = 1;
     /// Shrinks (or grows) the font between the two sizes to the largest that fits the rect.
