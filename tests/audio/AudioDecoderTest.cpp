@@ -14,6 +14,12 @@
 using namespace Engine;
 using AudioTest::LogCapture;
 
+// libsndfile 1.2.0 leaks its Vorbis header state when it refuses an Ogg file whose headers are
+// cut short (OggHeaderOnly below); that is the library's, not ours, so LeakSanitizer is told.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:vorbis_info_init\n";
+}
+
 namespace {
 
 std::vector<std::byte> ReadBytes(const std::filesystem::path& path) {
