@@ -310,6 +310,15 @@ TEST_F(TextRendererTest, CacheStaysBounded) {
     EXPECT_LE(small.CacheSize(), 16u);
 }
 
+TEST_F(TextRendererTest, HugeLabelsAreCutToABoundedTexture) {
+    auto layout = text.Layout(Settings(std::string(5000, 'W')));
+    EXPECT_GT(layout->textSize.x, 50000);
+    text.Draw(*renderer, *layout, {0, 0});
+    ASSERT_TRUE(layout->texture);
+    EXPECT_LE(layout->texture->Width(), 4096);
+    EXPECT_GT(InkPixels(0, 0, 64, 30), 50);
+}
+
 TEST_F(TextRendererTest, EmptyTextIsHarmless) {
     auto layout = text.Layout(Settings("", 100, 20));
     EXPECT_TRUE(layout->glyphs.empty());

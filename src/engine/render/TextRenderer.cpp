@@ -46,6 +46,12 @@ bool IsOpening(char32_t c) {
     return kOpening.find(c) != std::u32string_view::npos;
 }
 
+constexpr int kMaxTextureSide = 4096;
+
+unsigned ToByte(float v) {
+    return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
 struct Item {
     char32_t codepoint = 0;
     int face = -1;
@@ -415,31 +421,32 @@ void TextRenderer::Rasterise(Renderer2D& renderer, const TextLayout& layout) {
         layout.texture.reset();
         return;
     }
-    const int w = maxX - minX, h = maxY - minY;
+    // A label wider or taller than any screen is cut rather than allocating without bound.
+    const int w = std::min(maxX - minX, kMaxTextureSide),
+              h = std::min(maxY - minY, kMaxTextureSide);
     // Premultiplied, so overlapping glyphs of different colours composite correctly.
-    std::vector<float> accum(static_cast<size_t>(w) * h * 4, 0.0f);
+    std::vector<uint8_t> texels(static_cast<size_t>(w) * h * 4, 0);
     for (const Placed& p : placed) {
-        const float r = p.color.r * p.color.a, gr = p.color.g * p.color.a,
-                    b = p.color.b * p.color.a;
-        for (int y = 0; y < p.glyph->height; ++y) {
+        const unsigned alpha = ToByte(p.color.a);
+        const unsigned rgb[3] = {ToByte(p.color.r * p.color.a), ToByte(p.color.g * p.color.a),
+                                 ToByte(p.color.b * p.color.a)};
+        const int x0 = p.x - minX, y0 = p.y - minY;
+        const int xEnd = std::min(p.glyph->width, w - x0), yEnd = std::min(p.glyph->height, h - y0);
+        for (int y = 0; y < yEnd; ++y) {
             const uint8_t* cov = &p.glyph->coverage[static_cast<size_t>(y) * p.glyph->width];
-            float* dst = &accum[(static_cast<size_t>(p.y - minY + y) * w + (p.x - minX)) * 4];
-            for (int x = 0; x < p.glyph->width; ++x, dst += 4) {
-                if (!cov[x]) {
+            uint8_t* dst = &texels[(static_cast<size_t>(y0 + y) * w + x0) * 4];
+            for (int x = 0; x < xEnd; ++x, dst += 4) {
+                const unsigned c = cov[x];
+                if (!c) {
                     continue;
                 }
-                const float c = static_cast<float>(cov[x]) / 255.0f;
-                const float a = c * p.color.a, keep = 1.0f - a;
-                dst[0] = r * c + dst[0] * keep;
-                dst[1] = gr * c + dst[1] * keep;
-                dst[2] = b * c + dst[2] * keep;
-                dst[3] = a + dst[3] * keep;
+                const unsigned keep = 255 - (c * alpha + 127) / 255;
+                for (int k = 0; k < 3; ++k) {
+                    dst[k] = static_cast<uint8_t>((rgb[k] * c + dst[k] * keep + 127) / 255);
+                }
+                dst[3] = static_cast<uint8_t>((alpha * c + dst[3] * keep + 127) / 255);
             }
         }
-    }
-    std::vector<uint8_t> texels(accum.size());
-    for (size_t i = 0; i < accum.size(); ++i) {
-        texels[i] = static_cast<uint8_t>(std::lround(std::clamp(accum[i], 0.0f, 1.0f) * 255.0f));
     }
     layout.texture = renderer.CreateTexture(w, h, AlphaMode::Premultiplied, texels.data());
     layout.textureRect = {static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(w),
