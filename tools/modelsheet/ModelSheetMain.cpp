@@ -1,6 +1,7 @@
 // modelsheet: renders model icons to PNG.
 //   modelsheet --icon MODEL.json --size N --out ICON.png    flat icon at rest, transparent
 //   modelsheet --sheet OUT.png MODEL.json...                contact sheet: rest and mid-Play
+//   modelsheet --check MODEL.json...                        framing over both animations
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -183,6 +184,52 @@ int RenderSheet(const std::string& out, const std::vector<std::string>& models) 
     return ok && failures == 0 ? 0 : 1;
 }
 
+// Framing report for authors: the union of the covered area over the rest loop and the whole
+// sound animation, as fractions of the icon, and whether anything touches the border.
+int CheckFraming(const std::vector<std::string>& models) {
+    int bad = 0;
+    for (const auto& path : models) {
+        auto model = ModelLoader::LoadFile(path);
+        if (!model) {
+            ++bad;
+            continue;
+        }
+        const int size = 96;
+        int minX = size, minY = size, maxX = -1, maxY = -1;
+        auto scan = [&](const IconInstance& icon) {
+            RgbaTexture tex;
+            IconRenderer::Render(icon, tex, size, size);
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    if (tex.Alpha(x, y) > 8) {
+                        minX = std::min(minX, x), maxX = std::max(maxX, x);
+                        minY = std::min(minY, y), maxY = std::max(maxY, y);
+                    }
+                }
+            }
+        };
+        IconInstance rest(model);
+        rest.Advance(0);
+        for (int i = 0; i < 8; ++i) {
+            scan(rest);
+            rest.Advance(0.25f);
+        }
+        IconInstance play(model);
+        Pose(play, true, 0);
+        for (int i = 0; i < 12; ++i) {
+            scan(play);
+            play.Advance(0.08f);
+        }
+        bool edge = minX <= 0 || minY <= 0 || maxX >= size - 1 || maxY >= size - 1;
+        bad += edge;
+        std::printf("%-16s x %.2f..%.2f  y %.2f..%.2f%s\n",
+                    std::filesystem::path(path).stem().c_str(), minX / double(size),
+                    (maxX + 1) / double(size), minY / double(size), (maxY + 1) / double(size),
+                    edge ? "  TOUCHES THE BORDER" : "");
+    }
+    return bad ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,6 +249,8 @@ int main(int argc, char** argv) {
             out = next();
         } else if (a == "--size") {
             size = std::max(1, std::atoi(next().c_str()));
+        } else if (a == "--check") {
+            sheet = "-";
         } else if (a == "--sheet") {
             sheet = next();
         } else {
@@ -211,6 +260,9 @@ int main(int argc, char** argv) {
     if (!icon.empty() && !out.empty()) {
         return RenderIcon(icon, size, out);
     }
+    if (sheet == "-") {
+        return CheckFraming(models);
+    }
     if (!sheet.empty()) {
         TTF_Init();
         int rc = RenderSheet(sheet, models);
@@ -219,6 +271,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: modelsheet --icon MODEL.json [--size N] --out ICON.png\n"
-                 "       modelsheet --sheet OUT.png MODEL.json...\n");
+                 "       modelsheet --sheet OUT.png MODEL.json...\n"
+                 "       modelsheet --check MODEL.json...\n");
     return 2;
 }
