@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "LogCapture.h"
+#include "engine/core/Content.h"
 
 namespace Engine::Testing {
 namespace {
@@ -54,6 +55,13 @@ TEST(ContentRootsTest, EnvironmentListIsColonSeparated) {
     ASSERT_EQ(roots.Roots().size(), 2u);
     EXPECT_EQ(roots.Roots()[0], "/tmp/one");
     EXPECT_EQ(roots.Roots()[1], "/tmp/two");
+    // Unset, the engine's configured roots are used.
+    ::unsetenv("GW_CONTENT_DIRS");
+    auto configured = Content::Roots();
+    Content::SetRoots({"/tmp/configured"});
+    ASSERT_EQ(ContentRoots::FromEnvironment().Roots().size(), 1u);
+    EXPECT_EQ(ContentRoots::FromEnvironment().Roots()[0], "/tmp/configured");
+    Content::SetRoots(configured);
     if (old) {
         ::setenv("GW_CONTENT_DIRS", saved.c_str(), 1);
     } else {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/Content.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -10,35 +11,25 @@ namespace Engine {
 ContentRoots::ContentRoots(std::vector<std::filesystem::path> roots) : _roots(std::move(roots)) {}
 
 ContentRoots ContentRoots::FromEnvironment() {
+    const char* env = std::getenv("GW_CONTENT_DIRS");
+    if (!env || !*env) {
+        return ContentRoots(Content::Roots());
+    }
     std::vector<std::filesystem::path> roots;
-    if (const char* env = std::getenv("GW_CONTENT_DIRS")) {
-        std::string_view rest = env;
-        while (!rest.empty()) {
-            size_t colon = rest.find(':');
-            std::string_view part = rest.substr(0, colon);
-            if (!part.empty()) {
-                roots.emplace_back(std::string(part));
-            }
-            rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+    std::string_view rest = env;
+    while (!rest.empty()) {
+        size_t colon = rest.find(':');
+        std::string_view part = rest.substr(0, colon);
+        if (!part.empty()) {
+            roots.emplace_back(std::string(part));
         }
+        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
     }
     return ContentRoots(std::move(roots));
 }
 
 bool ContentRoots::IsSafeKey(std::string_view key) {
-    if (key.empty() || key.front() == '/' || key.find('\\') != std::string_view::npos ||
-        key.find('\0') != std::string_view::npos) {
-        return false;
-    }
-    while (!key.empty()) {
-        size_t slash = key.find('/');
-        std::string_view part = key.substr(0, slash);
-        if (part == "..") {
-            return false;
-        }
-        key = slash == std::string_view::npos ? std::string_view{} : key.substr(slash + 1);
-    }
-    return true;
+    return key.find('\0') == std::string_view::npos && Content::CheckKey(std::string(key)).empty();
 }
 
 std::optional<std::filesystem::path> ContentRoots::Resolve(std::string_view key) const {

@@ -7,15 +7,17 @@
 
 namespace Engine {
 
-/// The folders that content keys resolve against, searched in order; the first folder that
-/// holds the key wins, so build-time output can shadow authored sources.
-/// A key is a relative path with '/' separators; a key that is empty, absolute or has a ".."
-/// part is refused with an error, so no content can reach outside its roots.
+/// A list of folders that content keys resolve against, searched in order; the first folder
+/// that holds the key wins, so build-time output can shadow authored sources. Unlike the
+/// engine-wide `Content` roots, a list can be given per cache (tests, tools); the key rules are
+/// the same (`Content::CheckKey`): a key that is empty, absolute or has a ".." part is refused
+/// with an error, so no content can reach outside its roots.
 class ContentRoots {
 public:
     ContentRoots() = default;
     explicit ContentRoots(std::vector<std::filesystem::path> roots);
-    /// Roots from GW_CONTENT_DIRS (colon-separated); empty when the variable is unset.
+    /// Roots from GW_CONTENT_DIRS (colon-separated) when it is set, else the engine's
+    /// `Content::Roots()` (what the app configured at start).
     static ContentRoots FromEnvironment();
 
     static bool IsSafeKey(std::string_view key);
