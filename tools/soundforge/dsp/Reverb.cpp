@@ -58,7 +58,7 @@ Buffer Reverb::Apply(const Buffer& input, const Settings& settings) {
     Buffer output(length, 0.0f);
     const float feedback = static_cast<float>(settings.roomSize);
     const float damping = static_cast<float>(settings.damping);
-    const float wet = static_cast<float>(settings.wet) * 0.125f;
+    const float wet = static_cast<float>(settings.wet) * 0.04f;
     for (std::size_t i = 0; i < length; ++i) {
         const long source = static_cast<long>(i) - predelay;
         const float x =

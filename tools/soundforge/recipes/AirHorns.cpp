@@ -59,7 +59,7 @@ Buffer AirHorn(Random& random) {
     double t = 0.0;
     for (double length : {0.22, 0.22, 0.9}) {
         amplitude.Add(t + 0.015, 1.0).Add(t + length - 0.03, 0.92).Add(t + length, 0.0);
-        t += length + 0.09;
+        t += length + 0.13;
         amplitude.Add(t - 0.001, 0.0);
     }
     Horn horn{415.0, {1.0, 1.26, 1.5, 2.0}, amplitude, Envelope::Constant(0.0), 4.0, 2000.0, t};
@@ -151,13 +151,14 @@ Buffer DeflatingHorn(Random& random) {
     Buffer blast = Blow(random, horn);
     // The sputter: irregular chopping that speeds up toward the end.
     Random chop = random.Fork();
-    double gate = 1.0;
+    double gate = 1.0, smooth = 1.0;
     for (std::size_t i = 0; i < blast.size(); ++i) {
         const double t = static_cast<double>(i) * SampleDuration;
         if (t > 1.3 && i % 900 == 0) {
             gate = chop.Uniform() < 0.5 + (t - 1.3) * 0.25 ? 0.15 : 1.0;
         }
-        blast[i] *= static_cast<float>(gate);
+        smooth += (gate - smooth) * 0.01;  // a few milliseconds, so the chops do not click
+        blast[i] *= static_cast<float>(smooth);
     }
     Signal::Filter(blast, Biquad(FilterType::LowPass, 3000.0, 0.7));
     return blast;

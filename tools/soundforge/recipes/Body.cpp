@@ -81,7 +81,7 @@ Buffer SodaBurp(Random& random) {
     // Pssht, a gulp of fizz, then the reward.
     Buffer output = ShapedNoise(random, 0.3, Envelope({{0, 0}, {0.01, 1}, {0.3, 0, 0.5}}),
                                 Envelope::Constant(5000.0), 0.8, Shape::HighPass);
-    Signal::MixInto(output, Click(random, 2500.0, 0.005), 0.0, 1.0);
+    Signal::MixInto(output, Click(random, 2500.0, 0.005), 0.0, 0.4);
     Signal::MixInto(output, Crackle(random, 0.8, 500.0, 7000.0, Envelope({{0, 0.8}, {0.8, 0.1}})),
                     0.05, 0.5);
     Signal::MixInto(output, Belch(random, {95.0, 1.2, 0.9}), 0.9);

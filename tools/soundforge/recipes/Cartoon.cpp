@@ -57,7 +57,7 @@ Buffer Bonk(Random& random) {
     Signal::MixInto(bonk, Thump(900.0, 380.0, 0.15, 0.2), 0.0, 0.8);
     Signal::MixInto(bonk, Click(random, 2500.0, 0.006), 0.0, 0.8);
     Buffer ring = Tone(Wave::Sine, Envelope({{0, 1400}, {0.8, 1350}}),
-                       Envelope({{0, 0}, {0.05, 0.25}, {0.8, 0}}), 0.8);
+                       Envelope({{0, 0}, {0.05, 0.5}, {0.8, 0}}), 0.8);
     Tremolo(ring, 9.0, 0.8);
     Signal::MixInto(bonk, ring, 0.08);
     return Reverb::Apply(bonk, Room());
@@ -90,11 +90,16 @@ Buffer SlipAndFall(Random& random) {
 }
 
 Buffer CorkPop(Random& random) {
-    Buffer pop = Tone(Wave::Sine, Envelope({{0, 350}, {0.025, 1300, 0.5}}),
-                      Envelope({{0, 0}, {0.003, 1}, {0.05, 0, 0.5}}), 0.05);
+    // The cork leaves with a hollow "thoop" from the bottle's neck, and the wine fizzes.
+    Buffer pop = Tone(Wave::Sine, Envelope({{0, 350}, {0.04, 1300, 0.5}, {0.12, 1250}}),
+                      Envelope({{0, 0}, {0.003, 1}, {0.12, 0, 0.5}}), 0.12);
     Signal::MixInto(pop, Click(random, 1800.0, 0.008), 0.0, 0.8);
-    Buffer fizz = Crackle(random, 0.8, 400.0, 6000.0, Envelope({{0, 0.5}, {0.8, 0, 0.5}}));
-    Signal::MixInto(pop, fizz, 0.05, 0.4);
+    Buffer fizz = Crackle(random, 1.0, 900.0, 6000.0, Envelope({{0, 1.0}, {1.0, 0, 0.5}}));
+    Signal::MixInto(pop, fizz, 0.05, 0.7);
+    Signal::MixInto(pop,
+                    ShapedNoise(random, 1.0, Envelope({{0, 0.15}, {1.0, 0, 0.5}}),
+                                Envelope::Constant(7000.0), 0.7, Shape::HighPass),
+                    0.05);
     return Reverb::Apply(pop, Room());
 }
 
@@ -106,7 +111,7 @@ Buffer Wobble(Random& random) {
     Buffer wub = Signal::Render(seconds, [&](double t) {
         const double flex = 0.5 - 0.5 * std::cos(Signal::TwoPi * 5.5 * t);
         const double f = 85.0 * Signal::Semitones(2.0 * flex);
-        return filter.Low(saw.Next(f), 200.0 + 1800.0 * flex, 3.0) *
+        return filter.Low(saw.Next(f), 200.0 + 1800.0 * flex, 1.8) *
                Percussive(t, 0.01, seconds * 1.1);
     });
     Signal::MixInto(wub, Click(random, 900.0, 0.01), 0.0, 0.5);
@@ -161,7 +166,7 @@ Buffer WindUpToy(Random& random) {
         t += 1.0 / rate;
     }
     Buffer whirr = Tone(Wave::Triangle, Envelope({{0, 340}, {run, 210}}),
-                        Envelope({{0, 0}, {0.05, 0.12}, {run, 0}}), run);
+                        Envelope({{0, 0}, {0.05, 0.35}, {run, 0}}), run);
     Signal::MixInto(output, whirr, start);
     return Reverb::Apply(output, Room());
 }

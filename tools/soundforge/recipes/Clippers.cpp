@@ -106,9 +106,9 @@ Buffer ScissorsSnip(Random& random) {
     Buffer output;
     for (int snip = 0; snip < 3; ++snip) {
         const double at = snip * 0.32;
-        Buffer scrape = ShapedNoise(random, 0.12, Envelope({{0, 0}, {0.1, 1}, {0.12, 0}}),
-                                    Envelope({{0, 3000}, {0.12, 7000}}), 8.0, Shape::BandPass);
-        Signal::MixInto(output, scrape, at, 0.6);
+        Buffer scrape = ShapedNoise(random, 0.2, Envelope({{0, 0}, {0.17, 1}, {0.2, 0}}),
+                                    Envelope({{0, 2500}, {0.2, 7000}}), 6.0, Shape::BandPass);
+        Signal::MixInto(output, scrape, at - 0.08, 1.0);
         Buffer meet = Struck(3300.0, MetalPan(), 0.08, 0.1);
         Signal::MixInto(meet, Click(random, 6000.0, 0.004), 0.0, 1.0);
         Signal::MixInto(output, meet, at + 0.12);

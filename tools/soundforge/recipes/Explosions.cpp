@@ -54,13 +54,16 @@ Buffer DistantBoom(Random& random) {
 Buffer Firecrackers(Random& random) {
     Buffer output;
     double t = 0.0;
-    for (int bang = 0; bang < 16; ++bang) {
+    for (int bang = 0; bang < 24; ++bang) {
         Buffer pop = ShapedNoise(random, 0.03, Envelope({{0, 1}, {0.03, 0, 0.3}}),
                                  Envelope::Constant(random.Range(2000, 4000)), 0.6, Shape::LowPass);
-        Signal::MixInto(pop, Thump(300.0, 120.0, 0.05, 0.06), 0.0, 0.5);
+        Signal::MixInto(pop, Thump(300.0, 120.0, 0.12, 0.14), 0.0, 0.7);
         Signal::MixInto(output, pop, t, random.Range(0.5, 1.0));
-        t += random.Range(0.04, 0.16);
+        t += random.Range(0.03, 0.12);
     }
+    // Paper and smoke crackling after the string has gone off.
+    Signal::MixInto(output,
+                    Crackle(random, t + 0.5, 150.0, 2500.0, Envelope({{0, 0.3}, {t + 0.5, 0}})));
     return Reverb::Apply(output, Outdoors());
 }
 

@@ -70,9 +70,18 @@ Buffer Bwomp(Random&) {
 }
 
 Buffer HammerBonk(Random& random) {
-    Buffer bonk = Struck(480.0, WoodBar(), 0.25, 0.3);
-    Signal::MixInto(bonk, Thump(300.0, 110.0, 0.15, 0.18), 0.0, 1.0);
-    Signal::MixInto(bonk, Click(random, 2200.0, 0.006), 0.0, 0.7);
+    // The mallet's head rings a moment after the hit, like a hollow log.
+    Buffer bonk = Struck(480.0, WoodBar(), 0.45, 0.5);
+    Signal::MixInto(bonk, Thump(300.0, 110.0, 0.15, 0.18), 0.0, 0.5);
+    Signal::MixInto(bonk, Click(random, 2200.0, 0.006), 0.0, 0.35);
+    // A little cartoon wobble after the bonk.
+    double phase = 0.0;
+    Buffer wobble = Signal::Render(0.45, [&](double t) {
+        const double f = 620.0 * Signal::Semitones(1.5 * std::sin(Signal::TwoPi * 14.0 * t));
+        phase += f * SampleDuration;
+        return std::sin(Signal::TwoPi * phase) * Percussive(t, 0.01, 0.45);
+    });
+    Signal::MixInto(bonk, wobble, 0.03, 0.6);
     return Reverb::Apply(bonk, Arcade());
 }
 
@@ -87,13 +96,17 @@ Buffer SqueakyMallet(Random& random) {
 }
 
 Buffer WoodyThwack(Random& random) {
-    Buffer whack = Struck(880.0, WoodBar(), 0.15, 0.2);
+    Buffer whack = Struck(880.0, WoodBar(), 0.35, 0.4);
+    Signal::MixInto(whack, Struck(440.0, WoodBar(), 0.3, 0.35), 0.0, 0.5);
     Signal::MixInto(whack,
                     ShapedNoise(random, 0.05, Envelope({{0, 1}, {0.05, 0, 0.4}}),
                                 Envelope::Constant(1500.0), 0.8, Shape::BandPass),
                     0.0, 0.8);
-    Signal::MixInto(whack, Thump(250.0, 120.0, 0.08, 0.1), 0.0, 0.6);
-    return Reverb::Apply(whack, Arcade());
+    Signal::MixInto(whack, Thump(250.0, 120.0, 0.2, 0.22), 0.0, 0.8);
+    // The board it hit rattles for a moment.
+    Signal::MixInto(whack, Crackle(random, 0.3, 120.0, 1200.0, Envelope({{0, 0.6}, {0.3, 0}})),
+                    0.02);
+    return Reverb::Apply(whack, {.roomSize = 0.8, .damping = 0.4, .wet = 0.45, .tail = 0.4});
 }
 
 Buffer FailBuzzer(Random&) {

@@ -19,12 +19,13 @@ namespace {
 using namespace Instruments;
 
 Reverb::Settings Hallway() {
-    return {.roomSize = 0.78, .damping = 0.5, .wet = 0.22, .tail = 0.5};
+    return {.roomSize = 0.8, .damping = 0.5, .wet = 0.45, .tail = 0.5};
 }
 
 Buffer Knock(Random& random, double strength) {
-    Buffer knock = Thump(190.0, 115.0, 0.12, 0.15);
-    Signal::MixInto(knock, Struck(random.Range(300, 340), WoodBar(), 0.09, 0.12), 0.0, 0.6);
+    // Knuckle on a panel: the panel's low thump and its wooden ring carry the loudness.
+    Buffer knock = Thump(200.0, 120.0, 0.22, 0.25);
+    Signal::MixInto(knock, Struck(random.Range(300, 340), WoodBar(), 0.22, 0.25), 0.0, 0.7);
     Signal::MixInto(knock, Click(random, 1800.0, 0.006), 0.0, 0.5);
     Signal::Gain(knock, strength);
     return knock;
@@ -81,7 +82,8 @@ Buffer CreakyDoor(Random& random) {
 }
 
 Buffer DoorSlam(Random& random) {
-    Buffer slam = Thump(110.0, 48.0, 0.45, 0.5);
+    Buffer slam = Thump(140.0, 60.0, 0.6, 0.65);
+    Signal::Drive(slam, 2.5);
     Signal::MixInto(slam,
                     ShapedNoise(random, 0.25, Envelope({{0, 1}, {0.25, 0, 0.4}}),
                                 Envelope::Constant(900.0), 0.8, Shape::LowPass),
@@ -107,7 +109,7 @@ Buffer RattlingHandle(Random& random) {
     for (int jiggle = 0; jiggle < 6; ++jiggle) {
         const int clacks = 2 + random.Index(3);
         for (int c = 0; c < clacks; ++c) {
-            Buffer clack = Struck(random.Range(1500, 2100), MetalPan(), 0.06, 0.08);
+            Buffer clack = Struck(random.Range(1500, 2100), MetalPan(), 0.2, 0.22);
             Signal::MixInto(clack, Knock(random, 0.4), 0.0, 0.5);
             Signal::MixInto(output, clack, t, random.Range(0.5, 1.0));
             t += random.Range(0.03, 0.06);

@@ -196,13 +196,18 @@ Buffer RightAnswer(Random&) {
 
 Buffer TickingClock(Random& random) {
     Buffer output;
+    // Tick-tock on the studio clock, over the show's low suspense pulse.
     for (int tick = 0; tick < 8; ++tick) {
         const double f = tick % 2 ? 2400.0 : 2000.0;
-        Buffer click = Struck(f, WoodBar(), 0.04, 0.05);
+        Buffer click = Struck(f, WoodBar(), 0.12, 0.14);
+        Signal::MixInto(click, Struck(f * 0.25, WoodBar(), 0.15, 0.16), 0.0, 0.6);
         Signal::MixInto(click, Click(random, 5000.0, 0.003), 0.0, 0.8);
         Signal::MixInto(output, click, tick * 0.45);
+        Buffer pulse = Tone(Wave::Triangle, Envelope::Constant(tick % 2 ? 98.0 : 110.0),
+                            Envelope({{0, 0}, {0.01, 0.5}, {0.4, 0, 0.6}}), 0.4);
+        Signal::MixInto(output, pulse, tick * 0.45, 0.8);
     }
-    return Reverb::Apply(output, {.roomSize = 0.7, .wet = 0.15});
+    return Reverb::Apply(output, {.roomSize = 0.75, .wet = 0.4});
 }
 
 Buffer Jackpot(Random& random) {

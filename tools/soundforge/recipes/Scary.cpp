@@ -112,12 +112,14 @@ Buffer Heartbeat(Random&) {
     Buffer output;
     const double beats[] = {0.0, 0.85, 1.62};
     for (double beat : beats) {
-        Signal::MixInto(output, Thump(75.0, 42.0, 0.25, 0.3), beat, 1.0);
-        Signal::MixInto(output, Thump(90.0, 50.0, 0.2, 0.25), beat + 0.22, 0.7);
+        Signal::MixInto(output, Thump(130.0, 62.0, 0.3, 0.35), beat, 1.0);
+        Signal::MixInto(output, Thump(150.0, 75.0, 0.25, 0.3), beat + 0.22, 0.75);
     }
-    Signal::Filter(output, Biquad(FilterType::LowPass, 220.0, 0.8));
-    Signal::Drive(output, 1.5);
-    return output;
+    // Small speakers cannot play the thump's fundamental; saturation gives the ear its
+    // harmonics, which it hears as the same low beat.
+    Signal::Drive(output, 4.0);
+    Signal::Filter(output, Biquad(FilterType::LowPass, 500.0, 0.8));
+    return Reverb::Apply(output, {.roomSize = 0.6, .damping = 0.7, .wet = 0.3, .tail = 0.3});
 }
 
 Buffer ZombieGroan(Random& random) {

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "dsp/Fft.h"
 #include "dsp/Signal.h"
 #include "forge/Mastering.h"
 #include "forge/WavFile.h"
@@ -41,44 +43,42 @@ double Pitch(const Buffer& a, std::size_t start, std::size_t length, double& cla
     return best > 0.5 && bestLag > 0 ? static_cast<double>(SampleRate) / bestLag : 0.0;
 }
 
-// Centroid from a plain DFT on a few hundred bins (slow but fine for a handful of files).
-double Centroid(const Buffer& a, std::size_t start, std::size_t length) {
+// Brightness: the spectral centroid of one 2048-sample window.
+double Centroid(const Buffer& a, std::size_t start) {
+    constexpr int window = 2048;
+    std::vector<std::complex<double>> spectrum(window);
+    for (int i = 0; i < window; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(TwoPi * i / window);
+        spectrum[i] = start + i < a.size() ? a[start + i] * w : 0.0;
+    }
+    SoundForge::Fft::Transform(spectrum);
     double weighted = 0.0, total = 0.0;
-    for (int bin = 1; bin < 256; ++bin) {
-        const double f = bin * (SampleRate / 2.0) / 256.0;
-        double re = 0.0, im = 0.0;
-        for (std::size_t i = 0; i < length && start + i < a.size(); i += 1) {
-            const double w = 0.5 - 0.5 * std::cos(TwoPi * i / length);
-            re += a[start + i] * w * std::cos(TwoPi * f * i / SampleRate);
-            im -= a[start + i] * w * std::sin(TwoPi * f * i / SampleRate);
-        }
-        const double m = std::sqrt(re * re + im * im);
-        weighted += m * f;
+    for (int bin = 1; bin < window / 2; ++bin) {
+        const double m = std::abs(spectrum[bin]);
+        weighted += m * bin * static_cast<double>(SampleRate) / window;
         total += m;
     }
     return total > 0 ? weighted / total : 0.0;
 }
 
 void Spectrogram(const Buffer& a, const std::string& path) {
-    const int hop = 256, window = 1024, height = 200;
+    const int hop = 256, window = 2048, height = 240;
     const int width = static_cast<int>(a.size() / hop);
     std::vector<unsigned char> image(static_cast<std::size_t>(width) * height, 0);
+    std::vector<std::complex<double>> spectrum(window);
     for (int x = 0; x < width; ++x) {
+        for (int i = 0; i < window; ++i) {
+            const std::size_t at = static_cast<std::size_t>(x) * hop + i;
+            const double w = 0.5 - 0.5 * std::cos(TwoPi * i / window);
+            spectrum[i] = at < a.size() ? a[at] * w : 0.0;
+        }
+        SoundForge::Fft::Transform(spectrum);
         for (int y = 0; y < height; ++y) {
-            // Log frequency: 50 Hz at the bottom to 16 kHz at the top.
-            const double f = 50.0 * std::pow(320.0, static_cast<double>(y) / height);
-            double re = 0.0, im = 0.0;
-            for (int i = 0; i < window; i += 2) {
-                const std::size_t at = static_cast<std::size_t>(x) * hop + i;
-                if (at >= a.size()) {
-                    break;
-                }
-                const double w = 0.5 - 0.5 * std::cos(TwoPi * i / window);
-                re += a[at] * w * std::cos(TwoPi * f * i / SampleRate);
-                im -= a[at] * w * std::sin(TwoPi * f * i / SampleRate);
-            }
-            const double db = 20.0 * std::log10(std::sqrt(re * re + im * im) / 256.0 + 1e-9);
-            const double v = std::clamp((db + 80.0) / 80.0, 0.0, 1.0);
+            // Log frequency: 40 Hz at the bottom to 16 kHz at the top.
+            const double f = 40.0 * std::pow(400.0, static_cast<double>(y) / height);
+            const int bin = std::clamp(static_cast<int>(f * window / SampleRate), 1, window / 2);
+            const double db = 20.0 * std::log10(std::abs(spectrum[bin]) / (window / 4) + 1e-9);
+            const double v = std::clamp((db + 70.0) / 60.0, 0.0, 1.0);
             image[static_cast<std::size_t>(height - 1 - y) * width + x] =
                 static_cast<unsigned char>(v * 255);
         }
@@ -120,8 +120,7 @@ int main(int argc, char** argv) {
             double clarity = 0.0;
             const double pitch =
                 db > -50 ? Pitch(a, start, std::min<std::size_t>(length, 2048), clarity) : 0.0;
-            const double centroid =
-                db > -50 ? Centroid(a, start, std::min<std::size_t>(length, 1024)) : 0.0;
+            const double centroid = db > -50 ? Centroid(a, start) : 0.0;
             std::printf(
                 "  %4.1fs %6.1f dB  pitch %6.0f Hz (%.2f)  bright %5.0f Hz  %s\n",
                 static_cast<double>(start) / SampleRate, db, pitch, clarity, centroid,
