@@ -13,7 +13,7 @@ namespace Engine {
 namespace {
 
 // Longest clip we accept; a header claiming more is more likely damage than music.
-constexpr int64_t MaxSeconds = 30 * 60;
+constexpr int64_t MaxSeconds = int64_t{30} * 60;
 constexpr int MaxChannels = 8;
 constexpr sf_count_t ChunkFrames = 16384;
 

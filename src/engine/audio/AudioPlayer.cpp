@@ -157,7 +157,7 @@ float AudioPlayer::Time() const {
 
 void AudioPlayer::SetTime(float seconds) {
     if (_clip && std::isfinite(seconds)) {
-        SetTimeSamples(static_cast<int64_t>(std::llround(seconds * _clip->Frequency())));
+        SetTimeSamples(std::llround(static_cast<double>(seconds) * _clip->Frequency()));
     }
 }
 

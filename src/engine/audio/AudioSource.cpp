@@ -38,6 +38,7 @@ void AudioSource::EnsurePlayer() {
     _player = system->CreatePlayer();
     _player->SetVolume(_volume);
     _player->SetPitch(_pitch);
+    _pitch = _player->Pitch();
     _player->SetLoop(_loop);
     _player->SetMute(_mute);
     _player->SetClip(_clip);
