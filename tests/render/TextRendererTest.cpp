@@ -4,6 +4,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/RichTextParser.h"
 
 namespace Engine::Testing {
 namespace {
@@ -78,6 +79,29 @@ TEST_F(TextRendererTest, HardBreaksAndOverlongWords) {
     EXPECT_EQ(layout->lines.size(), 1u);
     EXPECT_FALSE(layout->fits);
 }
+
+class TextWrapWidthTest : public TextRendererTest,
+                          public ::testing::WithParamInterface<const char*> {};
+
+// Whatever the text, no wrapped line is wider than the rectangle, and no text is lost.
+TEST_P(TextWrapWidthTest, LinesStayWithinTheWidth) {
+    for (float width : {30.0f, 55.0f, 90.0f}) {
+        auto layout = text.Layout(Settings(GetParam(), width));
+        size_t letters = 0;
+        for (char32_t c : RichTextParser::DecodeUtf8(GetParam())) {
+            letters += c != U' ' && c != U'\n' ? 1 : 0;
+        }
+        EXPECT_EQ(layout->glyphs.size(), letters) << GetParam();
+        for (const auto& line : layout->lines) {
+            EXPECT_LE(line.width, width + 0.5f) << GetParam() << " at " << width;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextWrapWidthTest,
+                         ::testing::Values("a abcdefghijklmnop", "xy  wwwwwwwwwwww zz",
+                                           "你好abcdefgh世界", "Hello世界，你好！Bye",
+                                           "one\ntwo three   four", "     lead", "i aWWW i mWW"));
 
 TEST_F(TextRendererTest, TruncationDropsLinesBelowTheRect) {
     auto s = Settings("one\ntwo\nthree\nfour", 200, 50);  // room for two lines of 20

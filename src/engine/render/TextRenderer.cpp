@@ -296,24 +296,27 @@ std::shared_ptr<TextLayout> TextRenderer::Build(const TextSettings& s,
             continue;
         }
         const bool space = item.sprite < 0 && IsSpace(item.codepoint);
-        if (i > begin && (item.sprite >= 0 || IsCjk(item.codepoint)) &&
-            !IsClosing(item.codepoint) && !IsOpening(items[i - 1].codepoint)) {
-            breakAt = i;
+        if (i > begin) {
+            const Item& prev = items[i - 1];
+            const bool ideographic = item.sprite >= 0 || prev.sprite >= 0 ||
+                                     IsCjk(item.codepoint) || IsCjk(prev.codepoint);
+            if (ideographic && !IsClosing(item.codepoint) && !IsOpening(prev.codepoint)) {
+                breakAt = i;
+            }
         }
         if (limited && !space && i > begin && x + item.advance > rectW + 0.5f) {
             if (breakAt > begin && breakAt <= i) {
                 ranges.push_back({begin, breakAt});
-                begin = skipSpaces(breakAt);
-            } else {
-                ranges.push_back({begin, i});
-                begin = i;
-                forced = true;
+                begin = breakAt = skipSpaces(breakAt);
+                x = 0;
+                // Lay the carried-over word out again: it may itself need splitting.
+                i = begin - 1;
+                continue;
             }
-            breakAt = begin;
+            ranges.push_back({begin, i});
+            begin = breakAt = i;
+            forced = true;
             x = 0;
-            for (size_t k = begin; k < i; ++k) {
-                x += items[k].advance;
-            }
         }
         x += item.advance;
         if (space) {
