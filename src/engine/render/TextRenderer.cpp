@@ -298,8 +298,9 @@ std::shared_ptr<TextLayout> TextRenderer::Build(const TextSettings& s,
         const bool space = item.sprite < 0 && IsSpace(item.codepoint);
         if (i > begin) {
             const Item& prev = items[i - 1];
-            const bool ideographic = item.sprite >= 0 || prev.sprite >= 0 ||
-                                     IsCjk(item.codepoint) || IsCjk(prev.codepoint);
+            // An inline sprite sticks to its neighbours like a letter ("100<sprite>").
+            const bool ideographic = (item.sprite < 0 && IsCjk(item.codepoint)) ||
+                                     (prev.sprite < 0 && IsCjk(prev.codepoint));
             if (ideographic && !IsClosing(item.codepoint) && !IsOpening(prev.codepoint)) {
                 breakAt = i;
             }
