@@ -1,0 +1,176 @@
+#include "core/DataService.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "core/AtomicFile.h"
+#include "core/Base64.h"
+#include "engine/core/Log.h"
+#include "platform/Device.h"
+
+namespace Velvik::Core::Services {
+
+GW_REGISTER_COMPONENT(DataService)
+
+void DataService::Reflect(Engine::FieldVisitor& v) {
+    Service::Reflect(v);
+    v.Bind<DataService>();
+    v.Field("_profileName", _profileName);
+    v.Field("_defaultProfile", _defaultProfile);
+}
+
+std::filesystem::path DataService::SavePath() const {
+    return Platform::Services::Device().PersistentDataPath() / (_profileName + ".json");
+}
+
+void DataService::Init() {
+    Load();
+    _data.IternalData.SessionNum += 1;
+    Save();
+}
+
+std::string DataService::Encode(const GameData& data) {
+    nlohmann::ordered_json json = Engine::FieldCodec<GameData>::Write(data);
+    // Invalid UTF-8 in a string must not throw out of a save; it is replaced instead.
+    return Tools::Base64::Encode(
+        json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+bool DataService::Decode(const std::string& text, GameData& out, std::string& error) {
+    std::string_view trimmed = text;
+    // Tolerate a line break added by a hand edit; nothing else.
+    while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == '\r')) {
+        trimmed.remove_suffix(1);
+    }
+    std::optional<std::string> bytes = Tools::Base64::Decode(trimmed);
+    if (!bytes) {
+        error = "not Base64";
+        return false;
+    }
+    // The parser also rejects bytes that are not UTF-8.
+    nlohmann::json json = nlohmann::json::parse(*bytes, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    Engine::CodecContext ctx;
+    ctx.file = "game data";
+    ctx.objectPath = "GameData";
+    ctx.strict = false;  // keys of other versions are skipped; missing keys keep defaults
+    GameData data;
+    Engine::FieldCodec<GameData>::Read(json, data, ctx);
+    if (!ctx.errors.empty()) {
+        error = ctx.errors.front();
+        return false;
+    }
+    out = std::move(data);
+    return true;
+}
+
+DataService::ReadResult DataService::ReadFile(GameData& out, std::string& error) const {
+    const std::filesystem::path path = SavePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        if (ec) {
+            error = ec.message();
+            return ReadResult::Broken;
+        }
+        return ReadResult::Missing;
+    }
+    std::optional<std::string> text = Tools::AtomicFile::Read(path, error);
+    if (!text) {
+        return ReadResult::Broken;
+    }
+    return Decode(*text, out, error) ? ReadResult::Loaded : ReadResult::Broken;
+}
+
+void DataService::Load() {
+    std::string error;
+    GameData fresh;
+    switch (ReadFile(fresh, error)) {
+        case ReadResult::Missing:
+            SetDefaultData();
+            break;
+        case ReadResult::Loaded:
+            _data = std::move(fresh);
+            _loaded = true;
+            break;
+        case ReadResult::Broken:
+            KeepAside(error);
+            SetDefaultData();
+            break;
+    }
+    _loaded = true;
+}
+
+void DataService::KeepAside(const std::string& why) {
+    const std::filesystem::path path = SavePath();
+    std::time_t now = std::chrono::system_clock::to_time_t(Platform::Services::Device().Now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::filesystem::path aside = path.string() + ".corrupt-" + stamp;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        aside = path.string() + ".corrupt-" + stamp + "-" + std::to_string(n);
+    }
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        Engine::Log::Error("Data Service: cannot read \"" + path.string() + "\" (" + why +
+                               ") nor move it aside (" + ec.message() +
+                               "); starting from the default profile",
+                           this);
+        return;
+    }
+    Engine::Log::Error("Data Service: cannot read \"" + path.string() + "\" (" + why +
+                           "); kept it as \"" + aside.filename().string() +
+                           "\" and started from the default profile",
+                       this);
+}
+
+void DataService::SetDefaultData() {
+    if (!_defaultProfile) {
+        Engine::Log::Error("Data Service: Default Data Profile is null", this);
+        return;
+    }
+    _data = _defaultProfile->profileData;
+    if (!Save()) {
+        return;  // keep the in-memory copy; reading back would find the old file or none
+    }
+    // Read back, so the live record is the file's and shares nothing with the profile.
+    std::string error;
+    GameData fresh;
+    if (ReadFile(fresh, error) == ReadResult::Loaded) {
+        _data = std::move(fresh);
+    } else {
+        Engine::Log::Error("Data Service: the saved default profile does not read back: " + error,
+                           this);
+    }
+}
+
+bool DataService::Save() {
+    std::string error;
+    if (!Tools::AtomicFile::Write(SavePath(), Encode(_data), error)) {
+        Engine::Log::Error("Data Service: save failed, the previous file is kept: " + error, this);
+        return false;
+    }
+    return true;
+}
+
+void DataService::DeleteSave() {
+    std::error_code ec;
+    const std::filesystem::path path = SavePath();
+    if (std::filesystem::remove(path, ec); ec) {
+        Engine::Log::Error("Data Service: cannot delete \"" + path.string() + "\": " + ec.message(),
+                           this);
+    }
+}
+
+void DataService::OnDestroy() {
+    if (_loaded) {
+        Save();
+    }
+}
+
+}  // namespace Velvik::Core::Services

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/DefaultProfile.h"
+#include "core/GameData.h"
+#include "core/Service.h"
+#include "engine/core/ConfigAsset.h"
+
+namespace Velvik::Core::Services {
+
+/// Owns the live GameData and its file, `<_profileName>.json` in the device's persistent data
+/// folder: one line of Base64 over the compact UTF-8 JSON of the record. Init loads it (the
+/// default profile on a first run), counts the session and saves. Other services change the
+/// record in place and call Save; the service saves once more when it is destroyed.
+///
+/// A file that exists but does not read back as a record is renamed aside
+/// ("<file>.corrupt-<time>"), never deleted, and the default profile takes its place, so Init
+/// always ends with a usable record.
+class DataService : public Service {
+    GW_COMPONENT(DataService, Service)
+public:
+    /// The live record (not a copy). Sub-records taken after Init stay valid: loading replaces
+    /// the record's content, never the record itself.
+    GameData& Data() { return _data; }
+
+    void Init() override;
+    /// Writes the whole record, replacing the file atomically. False (and an error in the log)
+    /// when the file could not be written; the old file is then intact.
+    bool Save();
+    void Load();
+    /// The default profile's record becomes the live one, is stored and read back.
+    void SetDefaultData();
+    /// Deletes the file when it exists; the live record is untouched.
+    void DeleteSave();
+
+    std::filesystem::path SavePath() const;
+
+    /// The stored text of a record, and back (also used by tests and tools).
+    static std::string Encode(const GameData& data);
+    static bool Decode(const std::string& text, GameData& out, std::string& error);
+
+    void Reflect(Engine::FieldVisitor& v) override;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    enum class ReadResult { Missing, Loaded, Broken };
+    ReadResult ReadFile(GameData& out, std::string& error) const;
+    void KeepAside(const std::string& why);
+
+    std::string _profileName = "GameData";
+    Engine::AssetRef<DefaultProfile> _defaultProfile;
+    GameData _data;
+    bool _loaded = false;  // never save a record that was not loaded over a real file
+};
+
+}  // namespace Velvik::Core::Services

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "platform/sim/SimDevice.h"
+#include "tests/support/TestWorld.h"
+
+namespace Velvik::Testing {
+
+/// A fresh world per test on a simulated device whose data folder is a new temporary folder.
+/// `Restart` ends the runtime (saving as a quit does) and starts a new one on the same folder.
+class AppCoreTest : public ::testing::Test {
+protected:
+    AppCoreTest();
+    ~AppCoreTest() override;
+
+    Engine::Testing::TestWorld& world() { return *_world; }
+    const std::filesystem::path& dataDir() const { return _dataDir; }
+    void Restart();
+
+    /// Sets authored fields the way a template would, failing the test on any read error.
+    static void Author(Engine::Component& component, const nlohmann::json& fields);
+
+private:
+    std::filesystem::path _dataDir;
+    std::unique_ptr<Platform::Sim::SimDevice> _device;
+    std::optional<Engine::Testing::TestWorld> _world;
+};
+
+}  // namespace Velvik::Testing
