@@ -164,7 +164,7 @@ struct AudioSystem::Impl {
 AudioSystem::AudioSystem(const AudioSettings& settings)
     : _output(settings.output), _impl(std::make_unique<Impl>()) {
     LiveSystems().push_back(this);
-    PrepareOpenAlConfig(settings.periodSize, settings.periods);
+    PrepareOpenAlConfig(settings.periodSize, settings.periods, _output == AudioOutput::Loopback);
     const int frequency = settings.frequency > 0 ? settings.frequency : 48000;
     if (_output == AudioOutput::Device && settings.recordable &&
         _impl->stream.Open(settings.deviceName, settings.frequency, settings.periodSize,

@@ -14,7 +14,7 @@
 
 namespace Engine {
 
-void PrepareOpenAlConfig(int periodSize, int periods) {
+void PrepareOpenAlConfig(int periodSize, int periods, bool deterministic) {
     static std::once_flag once;
     std::call_once(once, [&] {
         if (const char* own = std::getenv("ALSOFT_CONF"); own && *own) {
@@ -30,6 +30,14 @@ void PrepareOpenAlConfig(int periodSize, int periods) {
             << "period_size = " << std::clamp(periodSize, 64, 8192) << "\n"
             << "periods = " << std::clamp(periods, 2, 16) << "\n"
             << "hrtf = false\n";
+        if (deterministic) {
+            // OpenAL's defaults, written out: linear resampling keeps a clip at its own rate
+            // and pitch 1 sample-exact.
+            out << "resampler = linear\n"
+                << "stereo-encoding = panpot\n"
+                << "volume-adjust = 0\n"
+                << "dither = false\n";
+        }
         out.close();
         if (!out) {
             Log::Warning("Audio: could not write an OpenAL config; using its default latency");
