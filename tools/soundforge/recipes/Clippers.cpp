@@ -44,7 +44,7 @@ Buffer Run(Random& random, const Motor& motor) {
             hiss *= 6.0f;
         }
         const float body = casing.Band(hum, motor.bodyHz, 2.0);
-        return (hum * 0.5f + body + hiss * (0.25f + 0.5f * static_cast<float>(load))) *
+        return (hum * 0.5f + body + hiss * (0.08f + 0.3f * static_cast<float>(load))) *
                motor.amplitude.At(t);
     });
 }

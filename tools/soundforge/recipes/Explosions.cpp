@@ -26,7 +26,8 @@ Buffer Blast(Random& random, double size, double seconds) {
     Buffer crack = ShapedNoise(random, 0.08, Envelope({{0, 1}, {0.08, 0, 0.4}}),
                                Envelope::Constant(3000.0), 0.5, Shape::LowPass);
     Buffer body = Thump(110.0 / size, 32.0, 0.6 * size, 0.8 * size);
-    Buffer tail = Rumble(random, seconds, 180.0 + 200.0 / size, seconds);
+    // The rumble reaches up into the low mids, where a phone's speaker can still carry it.
+    Buffer tail = Rumble(random, seconds, 300.0 + 300.0 / size, seconds);
     Buffer output = crack;
     Signal::MixInto(output, body, 0.0, 1.3);
     Signal::MixInto(output, tail, 0.0, 1.2);
@@ -43,7 +44,8 @@ Buffer BigBoom(Random& random) {
 
 Buffer DistantBoom(Random& random) {
     Buffer boom = Blast(random, 1.3, 2.4);
-    Signal::Filter(boom, Biquad(FilterType::LowPass, 500.0, 0.7));
+    Signal::Filter(boom, Biquad(FilterType::LowPass, 1100.0, 0.7));
+    Signal::Drive(boom, 2.0);
     Instruments::Echo(boom, 0.45, 0.35, 2);
     Buffer output(Samples(0.05), 0.0f);
     Signal::MixInto(output, boom, 0.05);

@@ -82,9 +82,9 @@ Buffer FireTruck(Random& random) {
 
 Buffer AirRaidSiren(Random&) {
     // Two rotors a fifth apart, one long wind up and down, heard over a city.
-    Envelope speed({{0, 120}, {1.4, 520, 0.6}, {2.3, 540}, {3.6, 160, 1.6}});
-    Buffer siren = Siren([&](double t) { return speed.At(t); }, 3.6, 0.3);
-    Buffer fifth = Siren([&](double t) { return speed.At(t) * 1.5; }, 3.6, 0.3);
+    Envelope speed({{0, 120}, {1.3, 520, 0.6}, {2.1, 540}, {3.2, 160, 1.6}});
+    Buffer siren = Siren([&](double t) { return speed.At(t); }, 3.2, 0.3);
+    Buffer fifth = Siren([&](double t) { return speed.At(t) * 1.5; }, 3.2, 0.3);
     Signal::MixInto(siren, fifth, 0.0, 0.7);
     Signal::Filter(siren, Biquad(FilterType::LowPass, 1500.0, 0.7));
     return Reverb::Apply(
@@ -179,7 +179,7 @@ Buffer SteamWhistle(Random& random) {
     }
     Buffer steam = ShapedNoise(random, 2.6, Envelope({{0, 0}, {0.05, 1}, {2.4, 0.7}, {2.6, 0}}),
                                Envelope::Constant(5000.0), 0.7, Shape::HighPass);
-    Signal::MixInto(output, steam, 0.0, 0.15);
+    Signal::MixInto(output, steam, 0.0, 0.03);
     return Reverb::Apply(output, Street());
 }
 

@@ -235,7 +235,7 @@ Buffer AlienGiggle(Random& random) {
 
 Buffer RocketLaunch(Random& random) {
     const double seconds = 3.6;
-    Envelope level({{0, 0}, {0.05, 0.6}, {0.4, 0.5}, {2.5, 1.0}, {3.6, 0.6}});
+    Envelope level({{0, 0}, {0.05, 0.6}, {0.4, 0.5}, {2.4, 1.0}, {3.6, 0.0, 0.7}});
     Buffer roar = ShapedNoise(random, seconds, level, Envelope({{0, 300}, {3.6, 1400, 0.8}}), 0.8,
                               Shape::LowPass, Colour::Pink);
     Signal::MixInto(roar, Rumble(random, seconds, 120.0, 30.0), 0.0, 0.6);
