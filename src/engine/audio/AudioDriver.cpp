@@ -1,0 +1,38 @@
+#include "engine/audio/AudioDriver.h"
+
+#include "engine/audio/AudioAssets.h"
+#include "engine/audio/FileMicrophone.h"
+#include "engine/audio/OpenAlMicrophone.h"
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+AudioDriver::AudioDriver(Runtime& runtime, const AudioDriverOptions& options) {
+    RegisterAudioAssets();
+    AudioSettings settings =
+        options.headless ? AudioSettings::Loopback(options.frequency) : AudioSettings{};
+    if (!options.headless) {
+        settings.recordable = !options.recordAudio.empty();
+    }
+    _system = std::make_unique<AudioSystem>(settings);
+    if (!options.recordAudio.empty() && _system->StartRecording(options.recordAudio)) {
+        Log::Info("Audio: recording the mix to " + options.recordAudio.string());
+    }
+    if (options.headless) {
+        _microphone = std::make_unique<FileMicrophone>(options.micInput, options.fps);
+    } else {
+        if (!options.micInput.empty()) {
+            Log::Warning("Audio: --mic-input applies to headless runs only; using the microphone");
+        }
+        _microphone = std::make_unique<OpenAlMicrophone>();
+    }
+    _hook = std::make_unique<AudioFrameHook>(runtime, *_system, _microphone.get(), options.fps);
+}
+
+AudioDriver::~AudioDriver() {
+    _hook.reset();
+    _microphone.reset();
+    _system.reset();
+}
+
+}  // namespace Engine
