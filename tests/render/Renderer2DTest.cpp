@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "LogCapture.h"
@@ -100,6 +101,37 @@ TEST_F(Renderer2DTest, SlicedBordersScaleAndShrinkToFit) {
     EXPECT_TRUE(Near(Pixel(1, 1), {255, 0, 0, 255}));
     EXPECT_TRUE(Near(Pixel(4, 4), {255, 0, 0, 255}));
     EXPECT_TRUE(Near(Pixel(7, 7), {0, 0, 0, 255}, 0));
+}
+
+TEST_F(Renderer2DTest, RotatedSlicedPanelHasNoSeams) {
+    auto panel = SlicedPanel(*renderer);
+    auto white = Solid(12, 12, {255, 255, 255, 255});
+    QuadParams q;
+    q.destination = {7, 22, 50, 20};
+    q.rotation = 15;
+    renderer->DrawSliced(*white, q, {4, 4, 4, 4});
+    // Along both mid-lines of the panel, across the seams between its pieces (4 pixels in
+    // from each side), every pixel is fully covered.
+    const float c = std::cos(15 * kDeg2Rad), s = std::sin(15 * kDeg2Rad);
+    auto covered = [&](float along, float across) {
+        int x = static_cast<int>(std::lround(32 + along * c - across * s));
+        int y = static_cast<int>(std::lround(32 + along * s + across * c));
+        return Near(Pixel(x, y), {255, 255, 255, 255}, 6) << " at " << x << ", " << y;
+    };
+    for (float t = -23; t <= 23; t += 0.5f) {
+        ASSERT_TRUE(covered(t, 0));
+    }
+    for (float t = -8; t <= 8; t += 0.5f) {
+        ASSERT_TRUE(covered(0, t));
+    }
+    // The pieces still land where they belong: the corners turn with the panel.
+    renderer->Clear(Color::Black());
+    q.rotation = 90;  // now 20 wide and 50 high about (32, 32)
+    renderer->DrawSliced(*panel, q, {4, 4, 4, 4});
+    Reread();
+    EXPECT_TRUE(Near(Pixel(40, 9), {255, 0, 0, 255}, 40));   // a corner, at the top right
+    EXPECT_TRUE(Near(Pixel(32, 32), {0, 0, 255, 255}, 8));   // the middle
+    EXPECT_TRUE(Near(Pixel(40, 32), {0, 255, 0, 255}, 40));  // an edge
 }
 
 TEST_F(Renderer2DTest, ClipRectsNestAndPop) {

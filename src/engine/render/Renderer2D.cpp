@@ -406,6 +406,12 @@ void Renderer2D::DrawSliced(const Texture& texture, const QuadParams& p, Border 
         DrawQuad(texture, p);
         return;
     }
+    if (p.rotation != 0 && !_premultipliedBlend) {
+        // The software renderer turns each piece on its own and their soft edges leave seams;
+        // the panel is composed upright and turned as one quad instead.
+        DrawSlicedTurned(texture, p, border, borderScale);
+        return;
+    }
     float left = border.left * borderScale, right = border.right * borderScale;
     float top = border.top * borderScale, bottom = border.bottom * borderScale;
     if (left + right > d.w) {
@@ -439,6 +445,37 @@ void Renderer2D::DrawSliced(const Texture& texture, const QuadParams& p, Border 
             DrawQuad(texture, piece);
         }
     }
+}
+
+void Renderer2D::DrawSlicedTurned(const Texture& texture, const QuadParams& p, Border border,
+                                  float borderScale) {
+    const Rect& d = p.destination;
+    const int w = std::min(static_cast<int>(std::ceil(d.w)), 4096);
+    const int h = std::min(static_cast<int>(std::ceil(d.h)), 4096);
+    if (!_sliceTarget || _sliceTarget->Width() < w || _sliceTarget->Height() < h) {
+        int tw = std::max(w, _sliceTarget ? _sliceTarget->Width() : 0);
+        int th = std::max(h, _sliceTarget ? _sliceTarget->Height() : 0);
+        _sliceTarget = CreateRenderTarget(tw, th);
+        if (!_sliceTarget) {
+            return;
+        }
+    }
+    PushRenderTarget(*_sliceTarget);
+    ClearTarget(Color::Clear());
+    QuadParams upright = p;
+    upright.destination = {0, 0, d.w, d.h};
+    upright.rotation = 0;
+    upright.flipX = upright.flipY = false;
+    DrawSliced(texture, upright, border, borderScale);
+    PopRenderTarget();
+
+    QuadParams turned = p;
+    turned.source = {0, 0, w, h};
+    turned.destination = {d.x, d.y, static_cast<float>(w), static_cast<float>(h)};
+    turned.pivot = {d.w * p.pivot.x / static_cast<float>(w),
+                    d.h * p.pivot.y / static_cast<float>(h)};
+    turned.tint = Color::White();
+    DrawQuad(*_sliceTarget, turned);
 }
 
 void Renderer2D::FillRect(const Rect& rect, Color color) {

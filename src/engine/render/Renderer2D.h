@@ -100,6 +100,8 @@ private:
     void ApplyClip();
     SDL_Texture* PrepareForDraw(const Texture& texture, const Color& tint);
     void Resolve(const Texture& target);
+    void DrawSlicedTurned(const Texture& texture, const QuadParams& params, Border border,
+                          float borderScale);
     std::shared_ptr<Texture> Wrap(SDL_Texture* native, int w, int h, AlphaMode content,
                                   bool target);
 
@@ -110,6 +112,7 @@ private:
     int _premultipliedMode = 0;
     std::shared_ptr<void> _alive;
     std::shared_ptr<Texture> _white;
+    std::shared_ptr<Texture> _sliceTarget;
     struct TargetFrame {
         Texture* target;
         std::vector<Rect> clips;
