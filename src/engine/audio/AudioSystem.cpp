@@ -82,6 +82,7 @@ struct AudioSystem::Impl {
     bool streaming = false;
     int sweepCountdown = SweepInterval;
     bool warnedVoices = false;
+    bool warnedDisconnect = false;
 
     bool OpenLoopback(int frequency) {
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
@@ -281,6 +282,19 @@ void AudioSystem::Update() {
         }
     } else if (--_impl->sweepCountdown <= 0) {
         SweepBuffers();
+        // A card that goes away (a headset unplugged) stops every source; OpenAL Soft 1.19
+        // cannot move to another device, so the run goes on silent and says so once.
+        if (_output == AudioOutput::Device && !_impl->warnedDisconnect &&
+            alcIsExtensionPresent(_impl->device, "ALC_EXT_disconnect")) {
+            ALCint connected = ALC_TRUE;
+            alcGetIntegerv(_impl->device, ALC_CONNECTED, 1, &connected);
+            if (!connected) {
+                Log::Warning(
+                    "Audio: the sound device was disconnected; the app goes on without "
+                    "sound");
+                _impl->warnedDisconnect = true;
+            }
+        }
     }
 }
 
@@ -334,7 +348,12 @@ std::shared_ptr<AudioSystem::Buffer> AudioSystem::BufferFor(
     auto buffer = std::make_shared<Buffer>();
     alGetError();
     alGenBuffers(1, &buffer->id);
-    const std::vector<float> stereo = ToStereo(*clip);
+    // A stereo clip goes in as it is; others are made stereo first.
+    std::vector<float> converted;
+    if (clip->Channels() != 2) {
+        converted = ToStereo(*clip);
+    }
+    const std::span<const float> stereo = clip->Channels() == 2 ? clip->Data() : converted;
     if (_impl->floatBuffers) {
         alBufferData(buffer->id, AL_FORMAT_STEREO_FLOAT32, stereo.data(),
                      static_cast<ALsizei>(stereo.size() * sizeof(float)), clip->Frequency());
