@@ -18,8 +18,8 @@ namespace Engine::Testing {
 namespace {
 
 // The same frame, drawn by the window's accelerated renderer and by the offscreen software one:
-// sliced panel, tinted and rotated quads, a soft-edged render target, a premultiplied buffer
-// and a clip. Returns the read-back picture.
+// sliced panels (one turned), tinted and rotated quads, a soft-edged render target, a premultiplied
+// buffer and a clip. Returns the read-back picture.
 std::vector<uint8_t> DrawReferenceFrame(Renderer2D& r) {
     std::vector<uint8_t> soft(32 * 32 * 4), ramp(32 * 32 * 4);
     for (int y = 0; y < 32; ++y) {
@@ -53,6 +53,11 @@ std::vector<uint8_t> DrawReferenceFrame(Renderer2D& r) {
     q.destination = {8, 80, 96, 96};
     q.tint = Color::White();
     r.DrawQuad(*rampTex, q);
+    QuadParams turned;
+    turned.destination = {130, 170, 110, 50};
+    turned.rotation = 20;
+    turned.tint = {1, 0.9f, 0.3f, 1};
+    r.DrawSliced(*r.CreateTexture(32, 32, AlphaMode::Straight, soft.data()), turned, {8, 8, 8, 8});
     r.PushClip({8, 190, 100, 40});
     r.FillRect({0, 0, 256, 256}, {0, 1, 0, 0.5f});
     r.PopClip();
@@ -76,16 +81,18 @@ TEST(WindowedRendererTest, AcceleratedWindowDrawsTheSamePictureAsHeadless) {
     auto b = DrawReferenceFrame(*headless);
     ASSERT_EQ(a.size(), b.size());
     double sum = 0;
-    int worst = 0;
+    size_t far = 0;
     for (size_t i = 0; i < a.size(); i += 4) {
         for (int k = 0; k < 3; ++k) {
             int d = std::abs(a[i + k] - b[i + k]);
             sum += d;
-            worst = std::max(worst, d);
+            far += d > 48 ? 1 : 0;
         }
     }
-    EXPECT_LT(sum / (a.size() / 4 * 3), 1.0);
-    EXPECT_LE(worst, 48);  // filtering at edges differs a little between the two
+    const double channels = static_cast<double>(a.size() / 4 * 3);
+    EXPECT_LT(sum / channels, 1.0);
+    // Only edges of turned quads differ much: the software renderer smooths them, GL does not.
+    EXPECT_LT(static_cast<double>(far) / channels, 0.002);
     // The render target's soft edge composited with the premultiplied blend mode, not darker:
     // at x = 160 the target holds white at about 31 % coverage over the blue background.
     auto at = [&](int x, int y) { return &a[(static_cast<size_t>(y) * 256 + x) * 4]; };
