@@ -112,7 +112,12 @@ struct AudioSystem::Impl {
                                      ALC_FALSE,
                                      0};
         loopback = true;
-        return CreateContext(attributes);
+        if (!CreateContext(attributes)) {
+            Log::Error("Audio: the loopback device refused " + std::to_string(frequency) +
+                       " Hz stereo float output; no sound");
+            return false;
+        }
+        return true;
     }
 
     bool OpenDevice(const std::string& name, int frequency) {
