@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -69,6 +70,32 @@ TEST(Forge, ASoundWithoutARecipeFailsTheRunAndIsNamed) {
     // Nothing is made, so a later build cannot mistake a half run for a finished one.
     EXPECT_FALSE(std::filesystem::exists(output.Path() / "stamp"));
     EXPECT_FALSE(std::filesystem::exists(output.Path() / "Farts"));
+}
+
+TEST(Forge, ARecipeNoCatalogueAsksForIsReported) {
+    TempDir catalogues, output;
+    catalogues.Write("Pack.json",
+                     R"({"_soundCategories": [{"key": "Farts", "soundKeys": ["Tiny Toot"]}]})");
+    const Forge::Result result = Forge::Run(OptionsFor(catalogues.Path(), output.Path()));
+    ASSERT_TRUE(result.ok);
+    EXPECT_TRUE(std::filesystem::exists(output.Path() / "Farts/Tiny Toot.wav"));
+    EXPECT_NE(std::find(result.warnings.begin(), result.warnings.end(),
+                        "recipe \"Farts/Wet Fart\" is in no catalogue"),
+              result.warnings.end());
+}
+
+TEST(Forge, TheAppsCataloguesAndRecipesMatchOneToOne) {
+    const auto dirs = SoundForgeTests::ContentDirs::FromEnvironment();
+    ASSERT_FALSE(dirs.source.empty()) << "GW_CONTENT_DIRS is not set";
+    std::vector<SoundForge::ClipJob> jobs;
+    std::string error;
+    ASSERT_TRUE(SoundForge::ClipList::Read(dirs.source / "catalogues", jobs, error)) << error;
+    std::vector<std::string> listed;
+    for (const auto& job : jobs) {
+        listed.push_back(job.recipeKey);
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, SoundForge::RecipeBook::All().Keys());
 }
 
 TEST(Forge, SeedsDependOnlyOnTheKey) {

@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
     const SoundForge::Forge::Result result = SoundForge::Forge::Run(options);
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const std::string& warning : result.warnings) {
+        std::fprintf(stderr, "soundforge: warning: %s\n", warning.c_str());
+    }
     for (const std::string& error : result.errors) {
         std::fprintf(stderr, "soundforge: error: %s\n", error.c_str());
     }

@@ -54,6 +54,16 @@ Forge::Result Forge::Run(const Options& options, const RecipeBook& book) {
     if (!result.errors.empty()) {
         return result;
     }
+    // A recipe nobody asks for is usually a sound renamed in a catalogue but not here.
+    if (options.only.empty()) {
+        for (const std::string& key : book.Keys()) {
+            const bool used = std::any_of(jobs.begin(), jobs.end(),
+                                          [&](const ClipJob& job) { return job.recipeKey == key; });
+            if (!used) {
+                result.warnings.push_back("recipe \"" + key + "\" is in no catalogue");
+            }
+        }
+    }
 
     result.clips.resize(jobs.size());
     std::atomic<std::size_t> next{0};

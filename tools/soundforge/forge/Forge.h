@@ -32,6 +32,7 @@ public:
     struct Result {
         bool ok = false;
         std::vector<std::string> errors;
+        std::vector<std::string> warnings;  ///< recipes no catalogue asks for
         std::vector<ClipResult> clips;
     };
 

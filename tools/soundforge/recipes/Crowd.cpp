@@ -75,6 +75,8 @@ Buffer Applause(Random& random) {
     const double seconds = 3.4;
     Envelope level({{0, 0}, {0.5, 1}, {2.4, 0.9}, {3.4, 0, 0.6}});
     Buffer claps = Claps(random, seconds, 180.0, level);
+    // Hands are not cymbals: most of a clap's energy sits between 1 and 3 kHz.
+    Signal::Filter(claps, Biquad(FilterType::LowPass, 5000.0, 0.7));
     return Reverb::Apply(claps, Hall());
 }
 

@@ -140,12 +140,15 @@ Buffer Cowbell(Random&) {
 }
 
 Buffer SleighBells(Random& random) {
-    // A bunch of tiny bells shaken four times.
+    // A strap of little bells shaken in rhythm: each shake rattles the balls inside them.
     Buffer output;
-    const double shakes[] = {0.0, 0.4, 0.8, 1.0, 1.2};
+    const double shakes[] = {0.0, 0.4, 0.8, 1.0, 1.2, 1.6};
     for (double shake : shakes) {
+        Buffer rattle = ShapedNoise(random, 0.12, Envelope({{0, 0}, {0.01, 1}, {0.12, 0, 0.5}}),
+                                    Envelope::Constant(6000.0), 1.0, Shape::BandPass);
+        Signal::MixInto(output, rattle, shake, 0.5);
         for (int bell = 0; bell < 14; ++bell) {
-            Buffer jingle = Struck(random.Range(3500, 6500), HandBell(), 0.25, 0.3);
+            Buffer jingle = Struck(random.Range(2400, 5200), HandBell(), 0.3, 0.35);
             Signal::MixInto(output, jingle, shake + random.Range(0.0, 0.07),
                             random.Range(0.2, 0.5));
         }
