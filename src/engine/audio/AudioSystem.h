@@ -57,7 +57,7 @@ public:
     static AudioSystem* Current();
 
     AudioOutput Output() const { return _output; }
-    /// False when no device could be opened and the run is silent (Device output only).
+    /// False when no device could be opened and the run is silent.
     bool HasDevice() const { return _hasDevice; }
     /// The mixing rate in Hz; output channels are always 2 (interleaved left, right).
     int Frequency() const { return _frequency; }
@@ -84,8 +84,8 @@ public:
     std::span<const float> RenderNextFrame(int fps);
     int64_t RenderedFrames() const { return _renderedFrames; }
 
-    /// Device output, once per frame: drops finished work and, when silent, advances the mix
-    /// by the real time passed.
+    /// Device output, once per frame: drops finished work, tops up a recordable device's
+    /// stream, and in a silent run advances the mix by the real time passed.
     void Update();
 
     /// Writes everything mixed from now on to a 16-bit PCM WAV: loopback output, a silent
