@@ -77,9 +77,7 @@ protected:
 // attribute would silently show English, a missing one would show nothing.
 TEST_F(DictionaryContentTest, EveryUsedKeyIsTranslatedIntoEveryLanguage) {
     std::set<std::string> catalogueKeys = CatalogueKeys();
-    if (catalogueKeys.empty()) {
-        GTEST_SKIP() << "no catalogues in the content roots yet";
-    }
+    ASSERT_FALSE(catalogueKeys.empty()) << "no catalogues in the content roots";
     std::vector<std::string> problems =
         DictionaryCheck::RunOnAppDictionary({catalogueKeys.begin(), catalogueKeys.end()});
     for (const std::string& problem : problems) {
