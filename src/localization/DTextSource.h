@@ -39,9 +39,8 @@ public:
     void Init(bool forced);
 
     /// The text of the key made of `key` followed by `moreKeys`; empty when absent.
-    template <class... More>
-    requires(std::convertible_to<More, std::string_view>&&...) std::string
-        GetLocalText(std::string_view key, More&&... moreKeys);
+    template <std::convertible_to<std::string_view>... More>
+    std::string GetLocalText(std::string_view key, More&&... moreKeys);
     /// The text at `index` in load order; empty when out of range.
     std::string GetLocalText(int index);
 
@@ -109,9 +108,8 @@ private:
     std::vector<std::string> _allKeys;
 };
 
-template <class... More>
-requires(std::convertible_to<More, std::string_view>&&...) std::string DTextSource::GetLocalText(
-    std::string_view key, More&&... moreKeys) {
+template <std::convertible_to<std::string_view>... More>
+std::string DTextSource::GetLocalText(std::string_view key, More&&... moreKeys) {
     Init(false);
     std::vector<std::string> parts;
     parts.reserve(1 + sizeof...(More));
