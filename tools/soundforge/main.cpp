@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
     double low = 0.0, high = -100.0, length = 0.0;
     for (const auto& clip : result.clips) {
         if (verbose) {
-            std::fprintf(stderr, "%-45s %6.2f LUFS %6.2f dBTP %5.2f s limiter %5.1f dB\n",
+            std::fprintf(stderr, "%-45s %6.2f LUFS %6.2f dBTP %5.2f s limiter %5.1f dB %d\n",
                          clip.job.assetKey.c_str(), clip.report.lufs, clip.report.truePeakDb,
-                         clip.report.seconds, clip.report.limiterDb);
+                         clip.report.seconds, clip.report.limiterDb, clip.report.passes);
         }
         low = std::min(low, clip.report.lufs);
         high = std::max(high, clip.report.lufs);

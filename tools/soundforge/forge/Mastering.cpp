@@ -123,21 +123,37 @@ bool Mastering::Master(Buffer& audio, double targetLufs, std::vector<std::int16_
         return false;
     }
     double ceilingDb = CeilingDb;
+    const double peakDb = 20.0 * std::log10(Signal::Peak(audio));
     Buffer out;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const double ceiling = std::pow(10.0, ceilingDb / 20.0);
         double gainDb = targetLufs - raw;
+        double previousGainDb = 0.0, previousLufs = 0.0;
         for (report.passes = 1; report.passes <= 12; ++report.passes) {
             out = audio;
             Signal::Gain(out, std::pow(10.0, gainDb / 20.0));
-            report.limiterDb = Limit(out, ceiling);
-            report.lufs = Loudness(out);
+            if (peakDb + gainDb <= ceilingDb) {
+                // Nothing to limit: loudness follows the gain exactly.
+                report.limiterDb = 0.0;
+                report.lufs = raw + gainDb;
+            } else {
+                report.limiterDb = Limit(out, ceiling);
+                report.lufs = Loudness(out);
+            }
             const double miss = targetLufs - report.lufs;
             if (std::fabs(miss) < 0.05) {
                 break;
             }
-            // A limited sound gains less than the gain added; push a little further each pass.
-            gainDb += miss * (report.limiterDb < -0.5 ? 1.5 : 1.0);
+            // A limited sound gains less loudness than the gain added: step along the measured
+            // slope (secant), kept within sane bounds.
+            double slope = 1.0;
+            if (report.passes > 1 && std::fabs(gainDb - previousGainDb) > 1e-6) {
+                slope =
+                    std::clamp((report.lufs - previousLufs) / (gainDb - previousGainDb), 0.15, 1.0);
+            }
+            previousGainDb = gainDb;
+            previousLufs = report.lufs;
+            gainDb += miss / slope;
         }
         report.truePeakDb = TruePeakDb(out);
         if (report.truePeakDb <= MaxTruePeakDb) {

@@ -172,13 +172,14 @@ Buffer WindUpToy(Random& random) {
 }
 
 Buffer MusicBox(Random& random) {
-    // Steel tines plucked by the drum: a little lullaby in C.
+    // Steel tines plucked by the drum: a little lullaby in C. A tine is a bar clamped at one
+    // end, so its overtones sit at 6.27 and 17.55 times the note.
     const double melody[] = {72, 76, 79, 84, 83, 79, 76, 77, 74, 71, 72};
     const double times[] = {0, 0.22, 0.44, 0.66, 1.0, 1.22, 1.44, 1.78, 2.0, 2.22, 2.5};
     Buffer output;
     for (int n = 0; n < 11; ++n) {
         Buffer tine = Struck(Signal::Note(melody[n]),
-                             {{1.0, 1.0}, {5.4, 0.2, 0.2}, {13.2, 0.05, 0.1}}, 1.2, 1.3, 0.001);
+                             {{1.0, 1.0}, {6.27, 0.2, 0.2}, {17.55, 0.05, 0.1}}, 1.2, 1.3, 0.001);
         Signal::MixInto(output, tine, times[n], random.Range(0.8, 1.0));
     }
     return Reverb::Apply(output, {.roomSize = 0.8, .damping = 0.2, .wet = 0.25, .tail = 0.5});
