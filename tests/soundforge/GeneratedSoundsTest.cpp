@@ -167,8 +167,8 @@ TEST_F(GeneratedSounds, NoClipClips) {
 }
 
 TEST_F(GeneratedSounds, EverySoundIsUnlikeEveryOther) {
-    // Mean level difference per time-frequency cell; two renders of one recipe score 0, and
-    // two different takes of the same idea (two barks) around 5 dB.
+        // Mean level difference per time-frequency cell: two renders of one recipe score 0; the
+    // closest of our set (two explosions, two burps) score about 5 dB.
     constexpr double kMinimumDb = 3.0;
     ForEachClip(_clips, [](Clip& clip) { clip.print = Fingerprint::Of(clip.samples); });
     double closest = 1e9;
