@@ -3,11 +3,19 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "platform/Haptics.h"
 
 namespace Platform {
 namespace {
 IDevice* g_device = nullptr;
-}
+IHaptics* g_haptics = nullptr;
+
+// A desktop run without a simulated device has no motor; vibration is optional feedback.
+class NoHaptics final : public IHaptics {
+public:
+    void Play(HapticPreset) override {}
+};
+}  // namespace
 
 IDevice& Services::Device() {
     if (!g_device) {
@@ -22,6 +30,19 @@ bool Services::HasDevice() {
 }
 void Services::SetDevice(IDevice* device) {
     g_device = device;
+}
+
+IHaptics& Services::Haptics() {
+    static NoHaptics none;
+    return g_haptics ? *g_haptics : none;
+}
+
+bool Services::HasHaptics() {
+    return g_haptics != nullptr;
+}
+
+void Services::SetHaptics(IHaptics* haptics) {
+    g_haptics = haptics;
 }
 
 }  // namespace Platform

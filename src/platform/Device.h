@@ -8,6 +8,8 @@
 
 namespace Platform {
 
+class IHaptics;
+
 /// The phone as the app sees it: its clock, language, description, data folder and screen
 /// settings. One implementation is the simulated device (the default), the other the real
 /// desktop system.
@@ -32,6 +34,10 @@ public:
     static IDevice& Device();
     static bool HasDevice();
     static void SetDevice(IDevice* device);
+    /// The vibration motor; without one installed, presets are dropped quietly.
+    static IHaptics& Haptics();
+    static bool HasHaptics();
+    static void SetHaptics(IHaptics* haptics);
 };
 
 }  // namespace Platform
