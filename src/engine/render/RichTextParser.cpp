@@ -143,11 +143,10 @@ std::vector<RichChar> RichTextParser::Parse(std::string_view utf8, bool markup, 
                     if (colors.size() > 1) {
                         colors.pop_back();
                     }
-                } else if (tag.rfind("sprite index=", 0) == 0 &&
-                           ParseInt(std::string_view(tag).substr(13), index)) {
-                    out.push_back({0, colors.back(), index});
-                } else if (tag.rfind("sprite=", 0) == 0 &&
-                           ParseInt(std::string_view(tag).substr(7), index)) {
+                } else if ((tag.rfind("sprite index=", 0) == 0 &&
+                            ParseInt(std::string_view(tag).substr(13), index)) ||
+                           (tag.rfind("sprite=", 0) == 0 &&
+                            ParseInt(std::string_view(tag).substr(7), index))) {
                     out.push_back({0, colors.back(), index});
                 } else if (tag == "br" || tag == "br/") {
                     out.push_back({U'\n', colors.back(), -1});

@@ -39,10 +39,10 @@ std::shared_ptr<const Sprite> SpriteCache::Get(std::string_view key) {
 std::shared_ptr<const Sprite> SpriteCache::Fallback() {
     if (!_fallback) {
         // Magenta and black squares of 8 texels: loud enough to be noticed in a screenshot.
-        constexpr int kSize = 32;
+        constexpr size_t kSize = 32;
         std::vector<uint8_t> texels(kSize * kSize * 4);
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
+        for (size_t y = 0; y < kSize; ++y) {
+            for (size_t x = 0; x < kSize; ++x) {
                 bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
                 uint8_t* p = &texels[(y * kSize + x) * 4];
                 p[0] = magenta ? 255 : 0;
@@ -53,8 +53,9 @@ std::shared_ptr<const Sprite> SpriteCache::Fallback() {
         }
         auto sprite = std::make_shared<Sprite>();
         sprite->key = "<missing>";
-        sprite->texture = _renderer.CreateTexture(kSize, kSize, AlphaMode::Straight, texels.data());
-        sprite->rect = {0, 0, kSize, kSize};
+        sprite->texture = _renderer.CreateTexture(static_cast<int>(kSize), static_cast<int>(kSize),
+                                                  AlphaMode::Straight, texels.data());
+        sprite->rect = {0, 0, static_cast<int>(kSize), static_cast<int>(kSize)};
         sprite->fallback = true;
         _fallback = sprite;
     }

@@ -135,8 +135,9 @@ std::shared_ptr<const TextLayout> TextRenderer::Layout(const TextSettings& setti
         for (const auto& [k, entry] : _cache) {
             uses.push_back(entry.lastUse);
         }
-        std::nth_element(uses.begin(), uses.begin() + uses.size() / 2, uses.end());
-        uint64_t cut = uses[uses.size() / 2];
+        const auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
+        std::nth_element(uses.begin(), middle, uses.end());
+        const uint64_t cut = *middle;
         std::erase_if(_cache, [cut](const auto& kv) { return kv.second.lastUse <= cut; });
     }
     _cache.emplace(std::move(key), Entry{layout, _clock});
@@ -175,7 +176,8 @@ const TextRenderer::Glyph& TextRenderer::GetGlyph(int face, int pixelSize, char3
                 SDL_LockSurface(argb);
                 for (int y = 0; y < argb->h; ++y) {
                     const auto* row = reinterpret_cast<const uint32_t*>(
-                        static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+                        static_cast<const uint8_t*>(argb->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * argb->pitch);
                     for (int x = 0; x < argb->w; ++x) {
                         slot->coverage[static_cast<size_t>(y) * argb->w + x] =
                             static_cast<uint8_t>(row[x] >> 24);
