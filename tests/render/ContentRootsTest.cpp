@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -31,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"/etc/passwd", false}, KeyCase{"sprites\\..\\x.png", false}));
 
 TEST(ContentRootsTest, FirstRootHoldingTheKeyWins) {
-    auto base = std::filesystem::temp_directory_path() / "gw_roots_test";
+    auto base =
+        std::filesystem::temp_directory_path() / ("gw_roots_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(base / "a" / "sprites");
     std::filesystem::create_directories(base / "b" / "sprites");
     std::ofstream(base / "b" / "sprites" / "x.png") << "b";
@@ -42,7 +45,7 @@ TEST(ContentRootsTest, FirstRootHoldingTheKeyWins) {
     EXPECT_EQ(roots.Resolve("sprites/y.png"), base / "a" / "sprites" / "y.png");
     EXPECT_FALSE(roots.Resolve("sprites/z.png"));
     LogCapture log;
-    EXPECT_FALSE(roots.Resolve("../gw_roots_test/b/sprites/x.png"));
+    EXPECT_FALSE(roots.Resolve("../b/sprites/x.png"));
     EXPECT_EQ(log.Errors("refused"), 1);
     std::filesystem::remove_all(base);
 }
