@@ -145,9 +145,9 @@ Buffer WinFanfare(Random&) {
     Buffer output;
     for (int n = 0; n < 4; ++n) {
         const double f = Signal::Note(notes[n]);
-        Buffer note = Brass(
-            Envelope({{0, f * 0.98}, {0.03, f}}),
-            Envelope({{0, 0}, {0.02, 1}, {lengths[n] * 0.8, 0.85}, {lengths[n], 0}}), lengths[n]);
+        Buffer note =
+            Brass(Envelope({{0, f * 0.98}, {0.03, f}}),
+                  Envelope::Adsr(0.02, 0.06, 0.8, lengths[n] * 0.8, lengths[n] * 0.2), lengths[n]);
         Signal::MixInto(output, note, n * 0.15);
     }
     Signal::Drive(output, 1.5);

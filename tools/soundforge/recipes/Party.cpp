@@ -70,8 +70,7 @@ Buffer KazooFanfare(Random& random) {
     for (int n = 0; n < 4; ++n) {
         const double f = Signal::Note(notes[n]);
         Envelope pitch({{0, f * 0.97}, {0.04, f}});
-        Buffer note = Reed(random, pitch,
-                           Envelope({{0, 0}, {0.02, 1}, {lengths[n] - 0.04, 0.9}, {lengths[n], 0}}),
+        Buffer note = Reed(random, pitch, Envelope::Adsr(0.02, 0.05, 0.85, lengths[n] - 0.04, 0.04),
                            lengths[n], 1.1);
         Signal::MixInto(output, note, starts[n]);
     }
