@@ -140,6 +140,11 @@ std::chrono::system_clock::time_point SimDevice::Now() const {
     return _start + elapsed + _offset;
 }
 
+void SimDevice::CarryOverElapsedTime() {
+    _start += std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(Engine::Time::RealtimeSinceStartup()));
+}
+
 std::string SimDevice::Description() const {
     std::string model = _state.value("model", std::string("Simulated phone"));
     return model + ", language " + std::string(SystemLanguageName(_language));

@@ -35,6 +35,10 @@ public:
     void SetSleepTimeout(int seconds) override { _sleepTimeout = seconds; }
     int SleepTimeout() const override { return _sleepTimeout; }
 
+    /// The engine's clock restarts with the app; the device's must not, so a restart folds the
+    /// time run so far into the start instant.
+    void CarryOverElapsedTime();
+
     /// "+12h", "-30m", "+1d6h", "90s": the sum of signed amounts of d, h, m and s.
     static bool ParseDuration(const std::string& text, std::chrono::seconds& out);
 
