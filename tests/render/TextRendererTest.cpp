@@ -250,6 +250,22 @@ TEST_F(TextRendererTest, MarkupColoursAndSpritePlaceholders) {
                      {0, 0, 255, 255}, 4));
 }
 
+TEST_F(TextRendererTest, SilhouetteDrawsTheGlyphShapesInOneColour) {
+    auto s = Settings("<color=#FF0000>\u2588</color><color=#00FF0080>\u2588</color>");
+    auto layout = text.Layout(s);
+    ASSERT_EQ(layout->glyphs.size(), 2u);
+    renderer->Clear(Color::White());
+    text.DrawSilhouette(*renderer, *layout, {4, 4}, {0, 0, 1, 1});
+    auto center = [&](const TextLayout::Glyph& g) {
+        return Pixel(4 + static_cast<int>(g.x + g.advance / 2),
+                     4 + static_cast<int>(g.baseline) - 6);
+    };
+    EXPECT_TRUE(Near(center(layout->glyphs[0]), {0, 0, 255, 255}, 4));
+    // The second glyph is half transparent: its silhouette is too.
+    EXPECT_TRUE(Near(center(layout->glyphs[1]), {127, 127, 255, 255}, 4));
+    EXPECT_FALSE(layout->rasterised);  // the coloured glyphs were never needed
+}
+
 TEST_F(TextRendererTest, PlainModeLaysOutTheTagsAsText) {
     auto s = Settings("<color=#FF0000>x</color>");
     s.richText = false;

@@ -55,6 +55,9 @@ struct TextLayout {
     mutable std::shared_ptr<Texture> texture;
     mutable Rect textureRect;
     mutable bool rasterised = false;
+    /// The same glyphs in white with their coverage and alpha, made by DrawSilhouette.
+    mutable std::shared_ptr<Texture> silhouette;
+    mutable bool silhouetteRasterised = false;
 };
 
 }  // namespace Engine

@@ -398,8 +398,9 @@ std::shared_ptr<TextLayout> TextRenderer::Build(const TextSettings& s,
     return layout;
 }
 
-void TextRenderer::Rasterise(Renderer2D& renderer, const TextLayout& layout) {
-    layout.rasterised = true;
+void TextRenderer::Rasterise(Renderer2D& renderer, const TextLayout& layout, bool silhouette) {
+    (silhouette ? layout.silhouetteRasterised : layout.rasterised) = true;
+    auto& target = silhouette ? layout.silhouette : layout.texture;
     ++_stats.rasterisations;
     struct Placed {
         const Glyph* glyph;
@@ -424,7 +425,7 @@ void TextRenderer::Rasterise(Renderer2D& renderer, const TextLayout& layout) {
         maxY = std::max(maxY, y + glyph.height);
     }
     if (placed.empty()) {
-        layout.texture.reset();
+        target.reset();
         return;
     }
     // A label wider or taller than any screen is cut rather than allocating without bound.
@@ -434,8 +435,9 @@ void TextRenderer::Rasterise(Renderer2D& renderer, const TextLayout& layout) {
     std::vector<uint8_t> texels(static_cast<size_t>(w) * h * 4, 0);
     for (const Placed& p : placed) {
         const unsigned alpha = ToByte(p.color.a);
-        const unsigned rgb[3] = {ToByte(p.color.r * p.color.a), ToByte(p.color.g * p.color.a),
-                                 ToByte(p.color.b * p.color.a)};
+        const unsigned rgb[3] = {silhouette ? alpha : ToByte(p.color.r * p.color.a),
+                                 silhouette ? alpha : ToByte(p.color.g * p.color.a),
+                                 silhouette ? alpha : ToByte(p.color.b * p.color.a)};
         const int x0 = p.x - minX, y0 = p.y - minY;
         const int xEnd = std::min(p.glyph->width, w - x0), yEnd = std::min(p.glyph->height, h - y0);
         for (int y = 0; y < yEnd; ++y) {
@@ -454,15 +456,36 @@ void TextRenderer::Rasterise(Renderer2D& renderer, const TextLayout& layout) {
             }
         }
     }
-    layout.texture = renderer.CreateTexture(w, h, AlphaMode::Premultiplied, texels.data());
+    target = renderer.CreateTexture(w, h, AlphaMode::Premultiplied, texels.data());
     layout.textureRect = {static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(w),
                           static_cast<float>(h)};
+}
+
+void TextRenderer::DrawSilhouette(Renderer2D& renderer, const TextLayout& layout, Vector2 topLeft,
+                                  Color color, float rotation, Vector2 pivot, Vector2 rectSize) {
+    if (!layout.silhouetteRasterised || (layout.silhouette && !renderer.Owns(*layout.silhouette))) {
+        Rasterise(renderer, layout, true);
+    }
+    if (!layout.silhouette) {
+        return;
+    }
+    topLeft = {std::round(topLeft.x), std::round(topLeft.y)};
+    QuadParams q;
+    q.tint = color;
+    q.destination = {topLeft.x + layout.textureRect.x, topLeft.y + layout.textureRect.y,
+                     layout.textureRect.w, layout.textureRect.h};
+    q.rotation = rotation;
+    if (rotation != 0) {
+        q.pivot = {(topLeft.x + pivot.x * rectSize.x - q.destination.x) / q.destination.w,
+                   (topLeft.y + pivot.y * rectSize.y - q.destination.y) / q.destination.h};
+    }
+    renderer.DrawQuad(*layout.silhouette, q);
 }
 
 void TextRenderer::Draw(Renderer2D& renderer, const TextLayout& layout, Vector2 topLeft, Color tint,
                         float rotation, Vector2 pivot, Vector2 rectSize) {
     if (!layout.rasterised || (layout.texture && !renderer.Owns(*layout.texture))) {
-        Rasterise(renderer, layout);
+        Rasterise(renderer, layout, false);
     }
     // Whole pixels keep the glyphs as sharp as they were rasterised.
     topLeft = {std::round(topLeft.x), std::round(topLeft.y)};

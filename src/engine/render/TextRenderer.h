@@ -39,6 +39,13 @@ public:
               Color tint = Color::White(), float rotation = 0, Vector2 pivot = {0.5f, 0.5f},
               Vector2 rectSize = {});
 
+    /// The glyphs' shapes in one `color` (times each glyph's own alpha), for drop shadows and
+    /// outlines drawn under the label: as Draw, but every glyph takes `color` and inline sprites
+    /// are left out. The shape is rasterised once per layout, like the text itself.
+    void DrawSilhouette(Renderer2D& renderer, const TextLayout& layout, Vector2 topLeft,
+                        Color color, float rotation = 0, Vector2 pivot = {0.5f, 0.5f},
+                        Vector2 rectSize = {});
+
     struct Stats {
         int builds = 0;
         int hits = 0;
@@ -52,7 +59,7 @@ private:
     struct Glyph;
     std::shared_ptr<TextLayout> Build(const TextSettings& s, const std::vector<RichChar>& chars,
                                       int fontSize);
-    void Rasterise(Renderer2D& renderer, const TextLayout& layout);
+    void Rasterise(Renderer2D& renderer, const TextLayout& layout, bool silhouette);
     const Glyph& GetGlyph(int face, int pixelSize, char32_t codepoint, bool bitmap);
     static std::string Key(const TextSettings& s);
 
