@@ -29,7 +29,8 @@ public:
     void Init() override;
     /// Writes the whole record, replacing the file atomically. False (and an error in the log)
     /// when the file could not be written; the old file is then intact.
-    bool Save();
+    /// Virtual so that a test double can count or refuse saves.
+    virtual bool Save();
     void Load();
     /// The default profile's record becomes the live one, is stored and read back.
     void SetDefaultData();

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Runtime.h"
 
 namespace Velvik::Testing {
 
@@ -37,9 +38,16 @@ void AppCoreTest::Author(Engine::Component& component, const nlohmann::json& fie
     Engine::CodecContext ctx;
     ctx.file = "test";
     ctx.objectPath = component.Name();
+    // Object references name objects anywhere in the world.
+    ctx.resolveObject = [](const std::string& name) {
+        return Engine::Runtime::Current().FindObject(name, true);
+    };
     Engine::FieldVisitor reader = Engine::FieldVisitor::Reader(fields, ctx, true);
     component.Reflect(reader);
     reader.ReportUnknown();
+    for (auto& fixup : ctx.fixups) {
+        fixup();
+    }
     for (const auto& e : ctx.errors) {
         ADD_FAILURE() << e;
     }

@@ -22,9 +22,11 @@ protected:
 
     Engine::Testing::TestWorld& world() { return *_world; }
     const std::filesystem::path& dataDir() const { return _dataDir; }
+    Platform::Sim::SimDevice& device() { return *_device; }
     void Restart();
 
     /// Sets authored fields the way a template would, failing the test on any read error.
+    /// Object references are names of objects in the world.
     static void Author(Engine::Component& component, const nlohmann::json& fields);
 
 private:
