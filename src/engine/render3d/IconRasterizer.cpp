@@ -24,7 +24,7 @@ constexpr float kStrictBias = 1.0f / 1024.0f;
 constexpr float kGuardBand = 3.0f;
 
 constexpr int kNeedsClip = 64;
-constexpr int kSpanMinWidth = 12;
+constexpr int kSpanMinWidth = 8;
 
 // std::floor is a library call without SSE4.1; this is its inline equivalent for screen ranges.
 inline int FloorToInt(float v) {
@@ -38,8 +38,8 @@ inline float RoundNearest(float v) {
 }
 
 // Full detail from this radius on screen (pixels), the middle level from the second.
-constexpr float kFullDetailPixels = 24.0f;
-constexpr float kMiddleDetailPixels = 9.0f;
+constexpr float kFullDetailPixels = 40.0f;
+constexpr float kMiddleDetailPixels = 14.0f;
 
 int PickLevel(const ModelPart& part, const Matrix4x4& world, const Camera3D& cam,
               float pixelsPerUnit) {
@@ -367,9 +367,13 @@ template <bool Quantise>
 void IconRasterizer::FillRows(int x0, int x1, int y0, int y1, const float* ea, const float* eb,
                               const float* ec, __m128* rowE, const __m128* stepE, __m128 rowZ,
                               __m128 stepZ, float zdy, __m128 rowC, __m128 stepC, __m128 rowStepC) {
-    const __m128 zero = _mm_setzero_ps();
     const __m128 depthScale = _mm_set1_ps(_depthScale);
     const int last = x1 - x0;
+    // Local copies keep the row values in registers (the parameters may alias).
+    __m128 row0 = rowE[0], row1 = rowE[1], row2 = rowE[2];
+    const __m128 step0 = stepE[0], step1 = stepE[1], step2 = stepE[2];
+    const __m128 down0 = _mm_set1_ps(eb[0]), down1 = _mm_set1_ps(eb[1]), down2 = _mm_set1_ps(eb[2]);
+    const __m128 downZ = _mm_set1_ps(zdy);
     float inv[3];
     for (int k = 0; k < 3; ++k) {
         inv[k] = ea[k] != 0 ? 1.0f / ea[k] : 0.0f;
@@ -394,9 +398,9 @@ void IconRasterizer::FillRows(int x0, int x1, int y0, int y1, const float* ea, c
         }
         if (lo <= hi) {
             __m128 fl = _mm_set1_ps(static_cast<float>(lo));
-            __m128 e0 = _mm_add_ps(rowE[0], _mm_mul_ps(stepE[0], fl));
-            __m128 e1 = _mm_add_ps(rowE[1], _mm_mul_ps(stepE[1], fl));
-            __m128 e2 = _mm_add_ps(rowE[2], _mm_mul_ps(stepE[2], fl));
+            __m128 e0 = _mm_add_ps(row0, _mm_mul_ps(step0, fl));
+            __m128 e1 = _mm_add_ps(row1, _mm_mul_ps(step1, fl));
+            __m128 e2 = _mm_add_ps(row2, _mm_mul_ps(step2, fl));
             __m128 z = _mm_add_ps(rowZ, _mm_mul_ps(stepZ, fl));
             __m128 c = _mm_add_ps(rowC, _mm_mul_ps(stepC, fl));
             size_t first = (static_cast<size_t>(y) * _width + x0 + lo) * 4;
@@ -404,49 +408,63 @@ void IconRasterizer::FillRows(int x0, int x1, int y0, int y1, const float* ea, c
             uint32_t* colour = &_samples[first];
             bool entered = false;
             for (int x = lo; x <= hi; ++x, depth += 4, colour += 4) {
-                __m128 inside =
-                    _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(e0, zero), _mm_cmpge_ps(e1, zero)),
-                               _mm_cmpge_ps(e2, zero));
-                if (!_mm_movemask_ps(inside)) {
+                // A sample is outside when any edge value has its sign bit set.
+                __m128 outside = _mm_or_ps(_mm_or_ps(e0, e1), e2);
+                if (_mm_movemask_ps(outside) == 0xF) {
                     if (entered) {
                         break;  // triangles are convex: nothing more on this row
                     }
                 } else {
                     entered = true;
+                    __m128 inside = _mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(outside), 31));
+                    inside = _mm_andnot_ps(inside, _mm_castsi128_ps(_mm_set1_epi32(-1)));
                     __m128 zq =
                         Quantise ? _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(z, depthScale))) : z;
                     __m128 old = _mm_loadu_ps(depth);
+                    // Branch-free from here: whether a covered pixel is also in front is
+                    // too unpredictable to branch on.
                     __m128 pass = _mm_and_ps(inside, _mm_cmplt_ps(zq, old));
-                    if (_mm_movemask_ps(pass)) {
-                        _mm_storeu_ps(depth,
-                                      _mm_or_ps(_mm_and_ps(pass, zq), _mm_andnot_ps(pass, old)));
-                        __m128i rgba = _mm_cvtps_epi32(c);
-                        rgba = _mm_packs_epi32(rgba, rgba);
-                        rgba = _mm_packus_epi16(rgba, rgba);
-                        __m128i mask = _mm_castps_si128(pass);
-                        __m128i* dst = reinterpret_cast<__m128i*>(colour);
-                        __m128i prev = _mm_loadu_si128(dst);
-                        _mm_storeu_si128(dst, _mm_or_si128(_mm_and_si128(mask, rgba),
-                                                           _mm_andnot_si128(mask, prev)));
-                    }
+                    _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(pass, zq), _mm_andnot_ps(pass, old)));
+                    __m128i rgba = _mm_cvtps_epi32(c);
+                    rgba = _mm_packs_epi32(rgba, rgba);
+                    rgba = _mm_packus_epi16(rgba, rgba);
+                    __m128i mask = _mm_castps_si128(pass);
+                    __m128i* dst = reinterpret_cast<__m128i*>(colour);
+                    __m128i prev = _mm_loadu_si128(dst);
+                    _mm_storeu_si128(
+                        dst, _mm_or_si128(_mm_and_si128(mask, rgba), _mm_andnot_si128(mask, prev)));
                 }
-                e0 = _mm_add_ps(e0, stepE[0]);
-                e1 = _mm_add_ps(e1, stepE[1]);
-                e2 = _mm_add_ps(e2, stepE[2]);
+                e0 = _mm_add_ps(e0, step0);
+                e1 = _mm_add_ps(e1, step1);
+                e2 = _mm_add_ps(e2, step2);
                 z = _mm_add_ps(z, stepZ);
                 c = _mm_add_ps(c, stepC);
             }
         }
-        for (int k = 0; k < 3; ++k) {
-            rowE[k] = _mm_add_ps(rowE[k], _mm_set1_ps(eb[k]));
-        }
-        rowZ = _mm_add_ps(rowZ, _mm_set1_ps(zdy));
+        row0 = _mm_add_ps(row0, down0);
+        row1 = _mm_add_ps(row1, down1);
+        row2 = _mm_add_ps(row2, down2);
+        rowZ = _mm_add_ps(rowZ, downZ);
         rowC = _mm_add_ps(rowC, rowStepC);
     }
 }
 
 void IconRasterizer::Resolve(RgbaTexture& target) {
-    std::memset(target.pixels.data(), 0, target.pixels.size());
+    // Pixels outside the drawn rectangle are cleared here; those inside are all written below.
+    const size_t rowBytes = static_cast<size_t>(_width) * 4;
+    if (_dirtyMaxY < 0) {
+        std::memset(target.pixels.data(), 0, target.pixels.size());
+        return;
+    }
+    std::memset(target.pixels.data(), 0, rowBytes * _dirtyMinY);
+    std::memset(target.pixels.data() + rowBytes * (_dirtyMaxY + 1), 0,
+                rowBytes * (_height - _dirtyMaxY - 1));
+    for (int y = _dirtyMinY; y <= _dirtyMaxY; ++y) {
+        uint8_t* row = target.pixels.data() + rowBytes * y;
+        std::memset(row, 0, static_cast<size_t>(_dirtyMinX) * 4);
+        std::memset(row + static_cast<size_t>(_dirtyMaxX + 1) * 4, 0,
+                    static_cast<size_t>(_width - _dirtyMaxX - 1) * 4);
+    }
     const __m128i zero = _mm_setzero_si128();
     const __m128i round = _mm_set1_epi16(2);
     const __m128 far = _mm_set1_ps(FLT_MAX);
