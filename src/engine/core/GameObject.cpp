@@ -191,6 +191,11 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
             transform->_localPosition = _transform->_localPosition;
             transform->_localRotation = _transform->_localRotation;
             transform->_localScale = _transform->_localScale;
+            // The plain transform was registered when its object activated; it must not stay
+            // in the runtime's update list once it is gone.
+            if (_transform->_enabledCalled && Runtime::Exists()) {
+                Runtime::Current().UnregisterBehaviour(_transform);
+            }
             _components.front() = std::move(component);
         } else {
             _components.insert(_components.begin(), std::move(component));
