@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "ContentDirs.h"
@@ -17,7 +17,9 @@ using SoundForgeTests::TempDir;
 
 std::string Bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 Forge::Options OptionsFor(const std::filesystem::path& catalogues,
@@ -31,7 +33,7 @@ Forge::Options OptionsFor(const std::filesystem::path& catalogues,
 
 // One voiced, one noisy and one multi-layer recipe: the three ways a render could pick up
 // state that is not in the seed.
-const std::vector<std::string> kSample = {"Farts/Wet Fart", "Crowd/Cheering",
+const std::vector<std::string> kSample = {"Farts/Wet Fart", "Pets/Cat Meow",
                                           "GameSounds/HitRowGameWin/0"};
 
 TEST(Forge, TwoRunsWriteTheSameBytesAsTheBuild) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ContentDirs.h"
+#include "dsp/Signal.h"
 #include "forge/ClipList.h"
 #include "forge/Fingerprint.h"
 #include "forge/Mastering.h"
@@ -51,6 +52,22 @@ double Measure(const Buffer& samples, int mode) {
     }
     ebur128_destroy(&state);
     return value;
+}
+
+// The loudest 400 ms window (momentary loudness), looked at every 100 ms.
+double LoudestMoment(const Buffer& samples) {
+    ebur128_state* state = ebur128_init(1, 44100, EBUR128_MODE_M);
+    double loudest = -HUGE_VAL;
+    for (std::size_t start = 0; start < samples.size(); start += 4410) {
+        const std::size_t count = std::min<std::size_t>(4410, samples.size() - start);
+        ebur128_add_frames_float(state, samples.data() + start, count);
+        double momentary = -HUGE_VAL;
+        if (ebur128_loudness_momentary(state, &momentary) == EBUR128_SUCCESS) {
+            loudest = std::max(loudest, momentary);
+        }
+    }
+    ebur128_destroy(&state);
+    return loudest;
 }
 
 // Runs `work(clip)` for every clip on a few threads; the measurements are independent.
@@ -125,16 +142,9 @@ TEST_F(GeneratedSounds, EachClipIsAudibleAndWithinLengthBounds) {
         const double seconds = static_cast<double>(clip.samples.size()) / 44100.0;
         EXPECT_GE(seconds, 0.3);
         EXPECT_LE(seconds, 4.0);
-        // Audible: the loudest 100 ms stands well above the noise floor.
-        double loudest = 0.0;
-        for (std::size_t start = 0; start + 4410 <= clip.samples.size(); start += 2205) {
-            double energy = 0.0;
-            for (std::size_t i = start; i < start + 4410; ++i) {
-                energy += clip.samples[i] * clip.samples[i];
-            }
-            loudest = std::max(loudest, energy / 4410.0);
-        }
-        EXPECT_GT(10.0 * std::log10(loudest + 1e-20), -35.0);
+        // Audible: the loudest moment stands well above the noise floor. (Loudness is checked
+        // on its own; this catches a clip that is silence with a click.)
+        EXPECT_GT(LoudestMoment(clip.samples), -30.0);
     }
 }
 
@@ -157,17 +167,13 @@ TEST_F(GeneratedSounds, NoClipClips) {
     });
     for (const Clip& clip : _clips) {
         SCOPED_TRACE(clip.job.assetKey);
-        float peak = 0.0f;
-        for (float x : clip.samples) {
-            peak = std::max(peak, std::fabs(x));
-        }
-        EXPECT_LT(peak, 32767.0f / 32768.0f);
+        EXPECT_LT(SoundForge::Signal::Peak(clip.samples), 32767.0 / 32768.0);
         EXPECT_LE(clip.truePeakDb, 0.0);
     }
 }
 
 TEST_F(GeneratedSounds, EverySoundIsUnlikeEveryOther) {
-        // Mean level difference per time-frequency cell: two renders of one recipe score 0; the
+    // Mean level difference per time-frequency cell: two renders of one recipe score 0; the
     // closest of our set (two explosions, two burps) score about 5 dB.
     constexpr double kMinimumDb = 3.0;
     ForEachClip(_clips, [](Clip& clip) { clip.print = Fingerprint::Of(clip.samples); });
