@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/KeyCode.h"
+
+namespace Engine {
+
+/// The frame's view of the keyboard and the primary pointer (the mouse's left button, or the
+/// first touch). Backends and the scenario runner inject events at any time; they take effect
+/// at the next `BeginFrame`, which the event system calls in the runtime's Input phase, so a
+/// down and an up injected together still make a press and a release, in order.
+///
+/// Pointer positions are screen pixels with the origin at the top-left corner, y down.
+class Input {
+public:
+    static bool GetKeyDown(KeyCode key);  ///< went down this frame
+    static bool GetKeyUp(KeyCode key);    ///< went up this frame
+    static bool GetKey(KeyCode key);      ///< held
+    /// Escape went down this frame.
+    static bool BackKeyDown() { return GetKeyDown(KeyCode::Escape); }
+
+    static bool PointerDown();  ///< the primary pointer went down this frame
+    static bool PointerUp();    ///< ... went up this frame
+    static bool PointerHeld();
+    static Vector2 PointerPosition();
+    /// Whether the pointer's position is known (a mouse over the window, a touch).
+    static bool PointerPresent();
+
+    // Injection (backends, scenario runner, tests).
+    static void InjectPointerDown(Vector2 position);
+    static void InjectPointerMove(Vector2 position);
+    static void InjectPointerUp(Vector2 position);
+    static void InjectPointerLeave();
+    static void InjectKeyDown(KeyCode key);
+    static void InjectKeyUp(KeyCode key);
+    /// Down now, up at the frame after.
+    static void InjectKeyPress(KeyCode key);
+
+    /// One pointer transition of this frame, in the order they happened.
+    struct PointerEvent {
+        enum class Kind { Down, Move, Up, Leave } kind;
+        Vector2 position;
+    };
+    /// The pointer events applied by the last BeginFrame.
+    static const std::vector<PointerEvent>& FramePointerEvents();
+
+    /// Applies the queued events for the new frame; clears last frame's edges.
+    static void BeginFrame();
+    /// Forgets all state and queued events (between tests).
+    static void Reset();
+};
+
+}  // namespace Engine
