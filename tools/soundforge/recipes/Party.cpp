@@ -229,7 +229,8 @@ Buffer Sparkle(Random& random, double seconds, int bells, bool rising, double lo
                double highHz) {
     Buffer output;
     for (int b = 0; b < bells; ++b) {
-        const double at = rising ? seconds * b / bells : random.Range(0.0, seconds);
+        // The first bell rings at once, so a tap is answered straight away.
+        const double at = rising || b == 0 ? seconds * b / bells : random.Range(0.0, seconds);
         const double f = rising ? lowHz * std::pow(highHz / lowHz, static_cast<double>(b) / bells)
                                 : random.Range(lowHz, highHz);
         Signal::MixInto(output, Struck(f, HandBell(), 0.35, 0.4), at, random.Range(0.3, 0.6));
@@ -270,7 +271,7 @@ Buffer MysticSwell(Random& random) {
     Buffer output(Samples(seconds), 0.0f);
     for (double note : chord) {
         Buffer voice = Brass(Envelope::Constant(Signal::Note(note)),
-                             Envelope({{0, 0}, {1.8, 0.6, 0.6}, {seconds, 0}}), seconds);
+                             Envelope({{0, 0.1}, {1.8, 0.6, 0.6}, {seconds, 0}}), seconds);
         Signal::MixInto(output, voice, 0.0, 0.3);
     }
     Instruments::Tremolo(output, 5.0, 0.15);

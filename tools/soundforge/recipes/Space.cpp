@@ -205,7 +205,7 @@ Buffer AbductionBeam(Random& random) {
     for (int layer = 0; layer < 4; ++layer) {
         const double from = 150.0 * (layer + 1);
         Buffer tone = Tone(Wave::Sine, Envelope({{0, from}, {seconds, from * 8.0, 0.8}}),
-                           Envelope({{0, 0}, {0.5, 0.4}, {2.6, 0.5}, {seconds, 0}}), seconds);
+                           Envelope({{0, 0.15}, {0.5, 0.4}, {2.6, 0.5}, {seconds, 0}}), seconds);
         Signal::MixInto(output, tone);
     }
     // Tremolo that speeds up as the beam takes hold.
