@@ -108,7 +108,7 @@ std::vector<std::byte> TextAsWav(const AudioTest::TempDir&) {
 
 std::vector<std::byte> Noise(const AudioTest::TempDir& dir, const char* file, int format) {
     std::vector<float> noise(44100);
-    uint32_t seed = 12345;
+    uint32_t seed = 2024;
     for (auto& v : noise) {
         seed = seed * 1664525u + 1013904223u;
         v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
@@ -207,5 +207,60 @@ TEST(AudioClipNameForKey, IsTheFileNameWithoutExtension) {
     EXPECT_EQ(AudioClipNameForKey("a/b.c/Noext"), "Noext");
     EXPECT_EQ(AudioClipNameForKey("Sounds/.hidden"), ".hidden");
 }
+
+}  // namespace
+
+namespace {
+
+// Damaged bytes must never crash the decoder (it reads files that come from outside): each
+// mutant decodes to a clip of sane shape, or to no clip with exactly one error line.
+class DecodeMutants : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(DecodeMutants, GiveAClipOrOneErrorNeverACrash) {
+    AudioTest::TempDir dir;
+    const auto tone = AudioTest::Sine(500.0, 22050, 4410);
+    AudioTest::WriteSound(dir / GetParam().file, tone, 1, 22050, GetParam().format);
+    const auto original = ReadBytes(dir / GetParam().file);
+    uint32_t seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int decoded = 0;
+    for (int round = 0; round < 150; ++round) {
+        auto bytes = original;
+        // Flip a few bytes, mostly near the headers, and sometimes cut the file short.
+        const int flips = 1 + static_cast<int>(next() % 4);
+        for (int f = 0; f < flips; ++f) {
+            const size_t span = next() % 2 ? std::min<size_t>(bytes.size(), 128) : bytes.size();
+            bytes[next() % span] = static_cast<std::byte>(next() & 0xff);
+        }
+        if (next() % 4 == 0) {
+            bytes.resize(next() % bytes.size());
+        }
+        LogCapture log;
+        const auto result = DecodeAudioClip(bytes, "mutant");
+        if (result) {
+            ++decoded;
+            EXPECT_GE(result.clip->Channels(), 1);
+            EXPECT_LE(result.clip->Channels(), 8);
+            EXPECT_EQ(result.clip->Data().size(),
+                      static_cast<size_t>(result.clip->Samples() * result.clip->Channels()));
+            EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        } else {
+            EXPECT_EQ(log.Count(LogLevel::Error, "mutant"), 1) << "round " << round;
+        }
+    }
+    RecordProperty("decoded", decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, DecodeMutants,
+    testing::Values(FormatCase{"m.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0},
+                    FormatCase{"m.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0},
+                    FormatCase{"m.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0}),
+    [](const auto& info) {
+        return std::filesystem::path(info.param.file).extension().string().substr(1);
+    });
 
 }  // namespace
