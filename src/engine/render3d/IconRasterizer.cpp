@@ -38,8 +38,8 @@ inline float RoundNearest(float v) {
 }
 
 // Full detail from this radius on screen (pixels), the middle level from the second.
-constexpr float kFullDetailPixels = 40.0f;
-constexpr float kMiddleDetailPixels = 14.0f;
+constexpr float kFullDetailPixels = 26.0f;
+constexpr float kMiddleDetailPixels = 9.0f;
 
 int PickLevel(const ModelPart& part, const Matrix4x4& world, const Camera3D& cam,
               float pixelsPerUnit) {
