@@ -213,8 +213,13 @@ bool ScenarioRunner::Tokenize(const std::string& line, std::vector<std::string>&
         if (c == '#') {
             break;
         }
+        // A word runs to the next blank; quoted stretches inside it may hold blanks.
         std::string word;
-        if (c == '"') {
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            if (line[i] != '"') {
+                word += line[i++];
+                continue;
+            }
             ++i;
             bool closed = false;
             while (i < line.size()) {
@@ -232,10 +237,6 @@ bool ScenarioRunner::Tokenize(const std::string& line, std::vector<std::string>&
             if (!closed) {
                 error = "unterminated quoted text";
                 return false;
-            }
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
-                word += line[i++];
             }
         }
         words.push_back(std::move(word));

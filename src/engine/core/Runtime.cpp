@@ -15,10 +15,18 @@ namespace {
 Runtime* g_runtime = nullptr;
 }
 
-int64_t SteadyClock::FrameStartNanos() {
+namespace {
+int64_t SteadyNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+}  // namespace
+
+SteadyClock::SteadyClock() : _origin(SteadyNanos()) {}
+
+int64_t SteadyClock::FrameStartNanos() {
+    return SteadyNanos() - _origin;
 }
 
 Runtime::Runtime(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {

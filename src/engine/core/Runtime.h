@@ -21,15 +21,17 @@ class AssetLoader;
 class Clock {
 public:
     virtual ~Clock() = default;
-    /// Called once at the start of every frame; returns the real time of that frame.
+    /// Called once at the start of every frame; returns the real time of that frame in
+    /// nanoseconds since the clock started.
     virtual int64_t FrameStartNanos() = 0;
 };
 
-/// Headless clock: frame N starts at exactly N / fps seconds.
+/// Headless clock: frame N (counting from 1) starts at exactly N / fps seconds, so after N
+/// frames exactly N / fps seconds have passed.
 class FixedStepClock final : public Clock {
 public:
     explicit FixedStepClock(int fps) : _fps(fps > 0 ? fps : 60) {}
-    int64_t FrameStartNanos() override { return _frame++ * 1'000'000'000LL / _fps; }
+    int64_t FrameStartNanos() override { return ++_frame * 1'000'000'000LL / _fps; }
     int Fps() const { return _fps; }
 
 private:
@@ -39,7 +41,11 @@ private:
 
 class SteadyClock final : public Clock {
 public:
+    SteadyClock();
     int64_t FrameStartNanos() override;
+
+private:
+    int64_t _origin;
 };
 
 /// The engine's frame loop and the owner of the world: scenes, frame tasks, deferred

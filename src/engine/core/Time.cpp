@@ -5,7 +5,6 @@
 namespace Engine {
 namespace {
 struct TimeState {
-    int64_t startNanos = -1;
     int64_t lastNanos = 0;
     double delta = 0;
     double unscaledDelta = 0;
@@ -47,15 +46,11 @@ void Time::SetTargetFrameRate(int fps) {
 }
 
 void Time::Advance(int64_t realNanos) {
-    if (g_time.startNanos < 0) {
-        g_time.startNanos = realNanos;
-        g_time.lastNanos = realNanos;
-    }
     // Long stalls (a debugger, a slow load) must not turn into one giant step.
     int64_t step = std::clamp<int64_t>(realNanos - g_time.lastNanos, 0, 250'000'000);
     g_time.lastNanos = realNanos;
     g_time.unscaledDelta = static_cast<double>(step) * 1e-9;
-    g_time.realTime = static_cast<double>(realNanos - g_time.startNanos) * 1e-9;
+    g_time.realTime = static_cast<double>(realNanos) * 1e-9;
     g_time.delta = g_time.unscaledDelta * g_time.scale;
     g_time.gameTime += g_time.delta;
     ++g_time.frame;

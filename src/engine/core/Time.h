@@ -19,7 +19,8 @@ public:
     static int TargetFrameRate();
     static void SetTargetFrameRate(int fps);
 
-    /// Called by the runtime once per frame with the clock's current reading.
+    /// Called by the runtime once per frame with the clock's reading (nanoseconds since the
+    /// clock started).
     static void Advance(int64_t realNanos);
     static void Reset();
 };
