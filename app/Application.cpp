@@ -36,6 +36,7 @@ void Application::InitContentRoots(const Options& options) {
 
 Application::~Application() {
     Stop();
+    _audio.reset();
     Engine::Log::RemoveSink(_sink);
 }
 
@@ -106,6 +107,16 @@ bool Application::Start() {
     _runtime = std::make_unique<Engine::Runtime>(std::move(clock));
     _runtime->Assets().SetDeterministic(_options.headless);
     _tweens = std::make_unique<Engine::TweenDriver>(*_runtime);
+    if (_audio) {
+        _audio->AttachTo(*_runtime);
+    } else {
+        Engine::AudioDriverOptions audio;
+        audio.headless = _options.headless;
+        audio.fps = _options.fps;
+        audio.recordAudio = _options.recordAudio;
+        audio.micInput = _options.micInput;
+        _audio = std::make_unique<Engine::AudioDriver>(*_runtime, audio);
+    }
 
     std::string error;
     auto settings = Engine::Content::ReadText(kBuildSettings, &error);
@@ -131,6 +142,7 @@ void Application::Stop() {
             _sim->CarryOverElapsedTime();
         }
         _tweens.reset();
+        _audio->Detach();
         _runtime.reset();
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/audio/AudioDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenDriver.h"
@@ -41,6 +42,7 @@ public:
     Engine::Runtime& Runtime() { return *_runtime; }
     bool Running() const { return _runtime != nullptr; }
     const Options& GetOptions() const { return _options; }
+    Engine::AudioDriver& Audio() { return *_audio; }
     /// The simulated device, or null in system mode.
     Platform::Sim::SimDevice* SimDevice() { return _sim; }
 
@@ -55,6 +57,7 @@ private:
     Platform::Sim::SimDevice* _sim = nullptr;
     std::unique_ptr<Engine::Runtime> _runtime;
     std::unique_ptr<Engine::TweenDriver> _tweens;
+    std::unique_ptr<Engine::AudioDriver> _audio;  // outlives restarts
     std::shared_ptr<std::vector<Engine::LogEntry>> _log;
     int _sink = 0;
 };

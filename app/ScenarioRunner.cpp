@@ -112,6 +112,21 @@ ScenarioRunner::ScenarioRunner(Application& app) : _app(app) {
         }
         return r;
     });
+    AddCondition("playing", [this](const auto& args) {
+        Result r;
+        int wanted = 0;
+        if (args.size() != 1 ||
+            std::from_chars(args[0].data(), args[0].data() + args[0].size(), wanted).ec !=
+                std::errc()) {
+            r.error = "expect playing takes a number of players";
+            return r;
+        }
+        int playing = _app.Audio().System().PlayingCount();
+        r.expected = std::to_string(wanted) + " playing";
+        r.found = std::to_string(playing) + " playing";
+        r.holds = playing == wanted;
+        return r;
+    });
     AddCondition("data", [](const auto& args) {
         Result r;
         if (args.size() != 2) {

@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-AudioDriver::AudioDriver(Runtime& runtime, const AudioDriverOptions& options) {
+AudioDriver::AudioDriver(Runtime& runtime, const AudioDriverOptions& options) : _fps(options.fps) {
     RegisterAudioAssets();
     AudioSettings settings =
         options.headless ? AudioSettings::Loopback(options.frequency) : AudioSettings{};
@@ -26,7 +26,12 @@ AudioDriver::AudioDriver(Runtime& runtime, const AudioDriverOptions& options) {
         }
         _microphone = std::make_unique<OpenAlMicrophone>();
     }
-    _hook = std::make_unique<AudioFrameHook>(runtime, *_system, _microphone.get(), options.fps);
+    AttachTo(runtime);
+}
+
+void AudioDriver::AttachTo(Runtime& runtime) {
+    _hook.reset();
+    _hook = std::make_unique<AudioFrameHook>(runtime, *_system, _microphone.get(), _fps);
 }
 
 AudioDriver::~AudioDriver() {

@@ -33,6 +33,11 @@ public:
     AudioDriver(const AudioDriver&) = delete;
     AudioDriver& operator=(const AudioDriver&) = delete;
 
+    /// The app restarts on a fresh runtime but keeps its audio (the recording goes on):
+    /// moves the audio phase to `runtime`, or out of any runtime with Detach.
+    void AttachTo(Runtime& runtime);
+    void Detach() { _hook.reset(); }
+
     AudioSystem& System() { return *_system; }
     Microphone& GetMicrophone() { return *_microphone; }
 
@@ -40,6 +45,7 @@ private:
     std::unique_ptr<AudioSystem> _system;
     std::unique_ptr<Microphone> _microphone;
     std::unique_ptr<AudioFrameHook> _hook;
+    int _fps;
 };
 
 }  // namespace Engine
