@@ -17,7 +17,7 @@ constexpr int kWindow = 2048;
 
 Fingerprint Fingerprint::Of(const Buffer& audio) {
     Fingerprint print;
-    print._cells.assign(Frames * Bands, static_cast<float>(FloorDb));
+    print._cells.assign(static_cast<std::size_t>(Frames) * Bands, static_cast<float>(FloorDb));
     const int hop = Samples(0.1);
     std::vector<std::complex<double>> spectrum(kWindow);
     for (int frame = 0; frame < Frames; ++frame) {

@@ -77,7 +77,7 @@ void Spectrogram(const Buffer& a, const std::string& path) {
             // Log frequency: 40 Hz at the bottom to 16 kHz at the top.
             const double f = 40.0 * std::pow(400.0, static_cast<double>(y) / height);
             const int bin = std::clamp(static_cast<int>(f * window / SampleRate), 1, window / 2);
-            const double db = 20.0 * std::log10(std::abs(spectrum[bin]) / (window / 4) + 1e-9);
+            const double db = 20.0 * std::log10(std::abs(spectrum[bin]) / (window / 4.0) + 1e-9);
             const double v = std::clamp((db + 70.0) / 60.0, 0.0, 1.0);
             image[static_cast<std::size_t>(height - 1 - y) * width + x] =
                 static_cast<unsigned char>(v * 255);
