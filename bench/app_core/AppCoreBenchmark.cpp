@@ -124,10 +124,12 @@ void BM_FrameStep1000Updates(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStep1000Updates)->Unit(benchmark::kMicrosecond);
 
-// Baseline: the same 1,000 virtual calls with no engine around them.
+// Baseline: the two passes a frame makes (Update, then LateUpdate, which the spinner leaves
+// empty) as bare virtual calls, with no engine around them.
 struct BareBehaviour {
     virtual ~BareBehaviour() = default;
     virtual void Update() = 0;
+    virtual void LateUpdate() {}
 };
 struct BareSpinner final : BareBehaviour {
     long long ticks = 0;
@@ -142,6 +144,10 @@ void BM_BareLoop1000Updates(benchmark::State& state) {
     for (auto _ : state) {
         for (auto& b : behaviours) {
             b->Update();
+        }
+        benchmark::ClobberMemory();
+        for (auto& b : behaviours) {
+            b->LateUpdate();
         }
         benchmark::ClobberMemory();
     }

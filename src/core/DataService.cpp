@@ -92,8 +92,7 @@ void DataService::Load() {
             SetDefaultData();
             break;
         case ReadResult::Loaded:
-            _data = std::move(fresh);
-            _loaded = true;
+            Replace(std::move(fresh));
             break;
         case ReadResult::Broken:
             KeepAside(error);
@@ -101,6 +100,13 @@ void DataService::Load() {
             break;
     }
     _loaded = true;
+}
+
+void DataService::Replace(GameData&& fresh) {
+    // Subscribers of the live record's event stay subscribed when its content is replaced.
+    Engine::Event<> subscribers = std::move(_data.IternalData.EventUnlockedPremiums);
+    _data = std::move(fresh);
+    _data.IternalData.EventUnlockedPremiums = std::move(subscribers);
 }
 
 void DataService::KeepAside(const std::string& why) {
@@ -134,7 +140,7 @@ void DataService::SetDefaultData() {
         Engine::Log::Error("Data Service: Default Data Profile is null", this);
         return;
     }
-    _data = _defaultProfile->profileData;
+    Replace(GameData(_defaultProfile->profileData));
     if (!Save()) {
         return;  // keep the in-memory copy; reading back would find the old file or none
     }
@@ -142,7 +148,7 @@ void DataService::SetDefaultData() {
     std::string error;
     GameData fresh;
     if (ReadFile(fresh, error) == ReadResult::Loaded) {
-        _data = std::move(fresh);
+        Replace(std::move(fresh));
     } else {
         Engine::Log::Error("Data Service: the saved default profile does not read back: " + error,
                            this);

@@ -23,7 +23,8 @@ class DataService : public Service {
     GW_COMPONENT(DataService, Service)
 public:
     /// The live record (not a copy). Sub-records taken after Init stay valid: loading replaces
-    /// the record's content, never the record itself.
+    /// the record's content, never the record itself, and keeps the subscribers of
+    /// `IternalData.EventUnlockedPremiums`.
     GameData& Data() { return _data; }
 
     void Init() override;
@@ -52,6 +53,7 @@ private:
     enum class ReadResult { Missing, Loaded, Broken };
     ReadResult ReadFile(GameData& out, std::string& error) const;
     void KeepAside(const std::string& why);
+    void Replace(GameData&& fresh);
 
     std::string _profileName = "GameData";
     Engine::AssetRef<DefaultProfile> _defaultProfile;

@@ -211,8 +211,12 @@ TEST_F(DataServiceTest, DeleteSaveAndSetDefaultData) {
     service->DeleteSave();  // nothing to delete: no error
     EXPECT_FALSE(world().Logged("cannot delete"));
 
+    int raised = 0;
+    service->Data().IternalData.EventUnlockedPremiums.Add([&] { ++raised; });
     service->SetDefaultData();
     EXPECT_EQ(service->Data(), Profile());
+    service->Data().IternalData.EventUnlockedPremiums.Raise();
+    EXPECT_EQ(raised, 1) << "subscribers of the live record stay subscribed";
     EXPECT_EQ(Stored(), Profile());
     service->Data().CurrencyData.clear();
     EXPECT_FALSE(Profile().CurrencyData.empty()) << "the live record shares nothing with it";
