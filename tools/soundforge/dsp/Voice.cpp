@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "dsp/Biquad.h"
 #include "dsp/FormantFilter.h"
@@ -26,8 +27,10 @@ Buffer Voice::Render(const Settings& settings, double seconds, Random& random) {
     bool oddCycle = false;
     double previousPhase = 0.0;
     const double tiltFrequency = 400.0 + 5600.0 * settings.brightness * settings.brightness;
-    const int lastVowel = static_cast<int>(settings.vowels.size()) - 1;
-    Formants shape = settings.vowels[0];
+    const std::vector<Formants> vowels =
+        settings.vowels.empty() ? std::vector<Formants>{Formants::A()} : settings.vowels;
+    const int lastVowel = static_cast<int>(vowels.size()) - 1;
+    Formants shape = vowels[0];
     for (int i = 0; i < count; ++i) {
         const double t = i * SampleDuration;
         if (i % 441 == 0) {
@@ -58,9 +61,8 @@ Buffer Voice::Render(const Settings& settings, double seconds, Random& random) {
         if (i % 32 == 0) {
             const double path = std::fmin(std::fmax(settings.vowelPath.At(t), 0.0), lastVowel);
             const int index = std::min(static_cast<int>(path), std::max(lastVowel - 1, 0));
-            shape = lastVowel == 0 ? settings.vowels[0]
-                                   : Formants::Lerp(settings.vowels[index],
-                                                    settings.vowels[index + 1], path - index);
+            shape = lastVowel == 0 ? vowels[0]
+                                   : Formants::Lerp(vowels[index], vowels[index + 1], path - index);
             shape = shape.Scaled(settings.formantScale);
         }
         float y = formants.Process(source, shape);
