@@ -12,9 +12,14 @@ namespace Velvik::Testing {
 AppCoreTest::AppCoreTest() {
     static std::atomic<int> counter{0};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    _dataDir = std::filesystem::temp_directory_path() /
-               ("gw_app_core_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) +
-                "_" + (info ? info->name() : "test"));
+    // A memory file system keeps the flushes of every save cheap on a busy machine; the
+    // files behave the same.
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    _dataDir = base / ("gw_app_core_" + std::to_string(::getpid()) + "_" +
+                       std::to_string(counter++) + "_" + (info ? info->name() : "test"));
     std::filesystem::remove_all(_dataDir);
     std::filesystem::create_directories(_dataDir);
     _device = std::make_unique<Platform::Sim::SimDevice>(_dataDir);

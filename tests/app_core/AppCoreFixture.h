@@ -13,7 +13,8 @@
 
 namespace Velvik::Testing {
 
-/// A fresh world per test on a simulated device whose data folder is a new temporary folder.
+/// A fresh world per test on a simulated device whose data folder is a new temporary folder
+/// (on a memory file system when there is one).
 /// `Restart` ends the runtime (saving as a quit does) and starts a new one on the same folder.
 class AppCoreTest : public ::testing::Test {
 protected:

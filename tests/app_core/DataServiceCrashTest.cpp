@@ -14,31 +14,7 @@
 namespace Velvik::Core::Services {
 namespace {
 
-/// Kills test the rename, not the disk: a memory file system (when there is one) keeps the
-/// flushes cheap, so hundreds of runs take a second or two on a busy machine.
-class DataServiceCrashTest : public Testing::AppCoreTest {
-protected:
-    DataServiceCrashTest() {
-        std::error_code ec;
-        if (std::filesystem::is_directory("/dev/shm", ec)) {
-            _folder = std::filesystem::path("/dev/shm") / dataDir().filename();
-            std::filesystem::create_directories(_folder, ec);
-        }
-        if (_folder.empty() || ec) {
-            _folder = dataDir();
-        }
-    }
-    ~DataServiceCrashTest() override {
-        std::error_code ec;
-        if (_folder != dataDir()) {
-            std::filesystem::remove_all(_folder, ec);
-        }
-    }
-    const std::filesystem::path& folder() const { return _folder; }
-
-private:
-    std::filesystem::path _folder;
-};
+class DataServiceCrashTest : public Testing::AppCoreTest {};
 
 /// Starts the save loop and waits until it is inside its loop; returns its pid.
 pid_t StartSaver(const std::filesystem::path& dir) {
@@ -74,13 +50,13 @@ TEST_F(DataServiceCrashTest, KilledSavesLeaveTheOldOrTheNewRecord) {
 #else
     const int kills = 500;
 #endif
-    const std::filesystem::path file = folder() / "GameData.json";
+    const std::filesystem::path file = dataDir() / "GameData.json";
     std::mt19937 rng(42);
     std::uniform_int_distribution<int> delayMicros(0, 1500);
     int previous = 0;
     int advanced = 0;
     for (int i = 0; i < kills; ++i) {
-        pid_t pid = StartSaver(folder());
+        pid_t pid = StartSaver(dataDir());
         ASSERT_GT(pid, 0) << "the save loop did not start";
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
         ::kill(pid, SIGKILL);
