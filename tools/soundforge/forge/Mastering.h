@@ -16,10 +16,12 @@ public:
     static constexpr double MaxSeconds = 4.0;
     static constexpr double CeilingDb = -1.5;  ///< limiter ceiling, sample peak
     static constexpr double MaxTruePeakDb = -0.5;
+    /// Sample peaks this far under `MaxTruePeakDb` skip the oversampled measurement.
+    static constexpr double SkipTruePeakMarginDb = 3.5;
 
     struct Report {
         double lufs = 0.0;
-        double truePeakDb = 0.0;
+        double truePeakDb = 0.0;  ///< the sample peak when that is far enough under the limit
         double seconds = 0.0;
         double limiterDb = 0.0;  ///< deepest gain reduction of the limiter
         int passes = 0;
