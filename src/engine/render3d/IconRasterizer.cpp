@@ -59,12 +59,12 @@ void IconRasterizer::Prepare(int width, int height, int depthBits) {
         _width = width;
         _height = height;
         _samples.assign(static_cast<size_t>(width) * height * 4, 0);
+        _rowMin.assign(height, width);
+        _rowMax.assign(height, -1);
         _depth.assign(static_cast<size_t>(width) * height * 4, FLT_MAX);
     }
     _depthScale = depthBits >= 32 ? 0.0f : static_cast<float>((1u << depthBits) - 1u);
-    _dirtyMinX = width;
     _dirtyMinY = height;
-    _dirtyMaxX = -1;
     _dirtyMaxY = -1;
     _drawn = 0;
 }
@@ -290,10 +290,12 @@ void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
         return;
     }
     ++_drawn;
-    _dirtyMinX = std::min(_dirtyMinX, x0);
     _dirtyMinY = std::min(_dirtyMinY, y0);
-    _dirtyMaxX = std::max(_dirtyMaxX, x1);
     _dirtyMaxY = std::max(_dirtyMaxY, y1);
+    for (int y = y0; y <= y1; ++y) {
+        _rowMin[y] = std::min(_rowMin[y], x0);
+        _rowMax[y] = std::max(_rowMax[y], x1);
+    }
 
     // Work relative to the box's corner so edge values stay small (and exact).
     float px[3], py[3];
@@ -305,7 +307,7 @@ void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
     // vertex (k + 2) % 3, which is the weight that edge gives that vertex.
     float ea[3], eb[3], ec[3];
     for (int k = 0; k < 3; ++k) {
-        int n = (k + 1) % 3;
+        int n = k == 2 ? 0 : k + 1;
         float dx = px[n] - px[k];
         float dy = py[n] - py[k];
         ea[k] = -dy;
@@ -319,16 +321,9 @@ void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
     // Barycentric weight of vertex i comes from the edge opposite it: edge (i + 1) % 3.
     float invArea = 1.0f / area;
     auto plane = [&](float a0, float a1, float a2, float& dx, float& dy, float& c) {
-        const float attr[3] = {a0, a1, a2};
-        dx = dy = c = 0;
-        for (int i = 0; i < 3; ++i) {
-            int e = (i + 1) % 3;
-            dx += ea[e] * attr[i];
-            dy += eb[e] * attr[i];
-        }
-        dx *= invArea;
-        dy *= invArea;
-        c = attr[0] - dx * px[0] - dy * py[0];
+        dx = (ea[1] * a0 + ea[2] * a1 + ea[0] * a2) * invArea;
+        dy = (eb[1] * a0 + eb[2] * a1 + eb[0] * a2) * invArea;
+        c = a0 - dx * px[0] - dy * py[0];
     };
     float zdx, zdy, zc, rdx, rdy, rc, gdx, gdy, gc, bdx, bdy, bc;
     plane(s[0].z, s[1].z, s[2].z, zdx, zdy, zc);
@@ -374,25 +369,39 @@ void IconRasterizer::FillRows(int x0, int x1, int y0, int y1, const float* ea, c
     const __m128 step0 = stepE[0], step1 = stepE[1], step2 = stepE[2];
     const __m128 down0 = _mm_set1_ps(eb[0]), down1 = _mm_set1_ps(eb[1]), down2 = _mm_set1_ps(eb[2]);
     const __m128 downZ = _mm_set1_ps(zdy);
-    float inv[3];
-    for (int k = 0; k < 3; ++k) {
-        inv[k] = ea[k] != 0 ? 1.0f / ea[k] : 0.0f;
+    // Each edge bounds a row on one side: the last (or first) pixel any of whose samples could
+    // be inside. The bound moves linearly from row to row. A small margin keeps it conservative
+    // under rounding; the per-sample test below stays the only judge.
+    constexpr float kMargin = 1.0f / 64.0f;
+    float lowStart[3], lowStep[3], highStart[3], highStep[3], flatStart[3], flatStep[3];
+    int lows = 0, highs = 0, flats = 0;
+    const bool bounded = last >= kSpanMinWidth;
+    for (int k = 0; k < 3 && bounded; ++k) {
+        float m0 =
+            ec[k] + eb[k] * (eb[k] > 0 ? 0.875f : 0.125f) + ea[k] * (ea[k] > 0 ? 0.875f : 0.125f);
+        if (ea[k] > 0) {
+            lowStart[lows] = -m0 / ea[k] - kMargin;
+            lowStep[lows++] = -eb[k] / ea[k];
+        } else if (ea[k] < 0) {
+            highStart[highs] = -m0 / ea[k] + kMargin;
+            highStep[highs++] = -eb[k] / ea[k];
+        } else {
+            flatStart[flats] = m0;
+            flatStep[flats++] = eb[k];
+        }
     }
     for (int y = y0; y <= y1; ++y) {
-        // The pixels of this row that any sample could cover: each edge bounds the row on one
-        // side. Conservative, so the per-sample test below stays the only judge.
         float j = static_cast<float>(y - y0);
         int lo = 0;
         int hi = last;
-        // Narrow triangles are cheaper to walk than to bound.
-        for (int k = 0; k < 3 && lo <= hi && last >= kSpanMinWidth; ++k) {
-            float m = ec[k] + eb[k] * (j + (eb[k] > 0 ? 0.875f : 0.125f)) +
-                      ea[k] * (ea[k] > 0 ? 0.875f : 0.125f);
-            if (ea[k] > 0) {
-                lo = std::max(lo, FloorToInt(-m * inv[k]));
-            } else if (ea[k] < 0) {
-                hi = std::min(hi, -FloorToInt(m * inv[k]));
-            } else if (m < 0) {
+        for (int k = 0; k < lows; ++k) {
+            lo = std::max(lo, FloorToInt(lowStart[k] + lowStep[k] * j));
+        }
+        for (int k = 0; k < highs; ++k) {
+            hi = std::min(hi, FloorToInt(highStart[k] + highStep[k] * j));
+        }
+        for (int k = 0; k < flats; ++k) {
+            if (flatStart[k] + flatStep[k] * j < 0) {
                 hi = -1;
             }
         }
@@ -450,7 +459,7 @@ void IconRasterizer::FillRows(int x0, int x1, int y0, int y1, const float* ea, c
 }
 
 void IconRasterizer::Resolve(RgbaTexture& target) {
-    // Pixels outside the drawn rectangle are cleared here; those inside are all written below.
+    // Pixels outside the drawn span of each row are cleared; those inside are all written.
     const size_t rowBytes = static_cast<size_t>(_width) * 4;
     if (_dirtyMaxY < 0) {
         std::memset(target.pixels.data(), 0, target.pixels.size());
@@ -459,21 +468,27 @@ void IconRasterizer::Resolve(RgbaTexture& target) {
     std::memset(target.pixels.data(), 0, rowBytes * _dirtyMinY);
     std::memset(target.pixels.data() + rowBytes * (_dirtyMaxY + 1), 0,
                 rowBytes * (_height - _dirtyMaxY - 1));
-    for (int y = _dirtyMinY; y <= _dirtyMaxY; ++y) {
-        uint8_t* row = target.pixels.data() + rowBytes * y;
-        std::memset(row, 0, static_cast<size_t>(_dirtyMinX) * 4);
-        std::memset(row + static_cast<size_t>(_dirtyMaxX + 1) * 4, 0,
-                    static_cast<size_t>(_width - _dirtyMaxX - 1) * 4);
-    }
     const __m128i zero = _mm_setzero_si128();
     const __m128i round = _mm_set1_epi16(2);
     const __m128 far = _mm_set1_ps(FLT_MAX);
     for (int y = _dirtyMinY; y <= _dirtyMaxY; ++y) {
-        size_t first = static_cast<size_t>(y) * _width + _dirtyMinX;
+        uint8_t* row = target.pixels.data() + rowBytes * y;
+        int x0 = _rowMin[y];
+        int x1 = _rowMax[y];
+        _rowMin[y] = _width;
+        _rowMax[y] = -1;
+        if (x0 > x1) {
+            std::memset(row, 0, rowBytes);
+            continue;
+        }
+        std::memset(row, 0, static_cast<size_t>(x0) * 4);
+        std::memset(row + static_cast<size_t>(x1 + 1) * 4, 0,
+                    static_cast<size_t>(_width - x1 - 1) * 4);
+        size_t first = static_cast<size_t>(y) * _width + x0;
         uint32_t* samples = &_samples[first * 4];
         float* depth = &_depth[first * 4];
-        uint8_t* out = &target.pixels[first * 4];
-        for (int x = _dirtyMinX; x <= _dirtyMaxX; ++x, samples += 4, depth += 4, out += 4) {
+        uint8_t* out = row + static_cast<size_t>(x0) * 4;
+        for (int x = x0; x <= x1; ++x, samples += 4, depth += 4, out += 4) {
             __m128i* src = reinterpret_cast<__m128i*>(samples);
             __m128i v = _mm_loadu_si128(src);
             __m128i lo = _mm_unpacklo_epi8(v, zero);

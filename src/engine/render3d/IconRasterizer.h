@@ -46,7 +46,9 @@ private:
     float _depthScale = 0;           // 0: full float depth
     std::vector<uint32_t> _samples;  // 4 RGBA8 samples per pixel, premultiplied
     std::vector<float> _depth;       // 4 depths per pixel
-    int _dirtyMinX = 0, _dirtyMinY = 0, _dirtyMaxX = -1, _dirtyMaxY = -1;
+    // Rows touched by the current picture, and the pixel span touched in each.
+    int _dirtyMinY = 0, _dirtyMaxY = -1;
+    std::vector<int> _rowMin, _rowMax;
     size_t _drawn = 0;
     std::vector<ClipVertex> _vertices;
     std::vector<Matrix4x4> _world;
