@@ -175,6 +175,7 @@ void EventSystem::Press(Vector2 position) {
     _data.dragging = false;
     _data.eligibleForClick = true;
     _data.used = false;
+    _data.useDragThreshold = true;
     _data.pressTime = Time::RealtimeSinceStartup();
     _data.pointerCurrentRaycast = Handle<GameObject>(target);
 
@@ -210,7 +211,8 @@ void EventSystem::Move(Vector2 position) {
     }
     if (!_data.dragging) {
         const Vector2 d = position - _data.pressPosition;
-        if (std::sqrt(d.x * d.x + d.y * d.y) < DragThreshold()) {
+        const float threshold = _data.useDragThreshold ? DragThreshold() : 0.0f;
+        if (std::sqrt(d.x * d.x + d.y * d.y) < threshold || (d.x == 0 && d.y == 0)) {
             return;
         }
         _data.dragging = true;

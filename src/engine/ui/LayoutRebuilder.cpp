@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/ILayoutController.h"
 #include "engine/ui/ILayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace Engine {
 
@@ -29,7 +30,12 @@ void Collect(GameObject& node, std::vector<Node>& out) {
             entry.elements.push_back(e);
         }
         if (auto* l = dynamic_cast<ILayoutController*>(c.get())) {
-            entry.controllers.push_back(l);
+            // An object sizes itself (fitters, labels) before a group on it places children.
+            if (dynamic_cast<LayoutGroup*>(c.get())) {
+                entry.controllers.push_back(l);
+            } else {
+                entry.controllers.insert(entry.controllers.begin(), l);
+            }
         }
     }
     const bool any = !entry.elements.empty() || !entry.controllers.empty();

@@ -24,6 +24,9 @@ struct PointerEventData {
     /// Cleared once the pointer moved past the drag threshold: no click on release.
     bool eligibleForClick = false;
     int clickCount = 0;
+    /// A potential-drag handler may clear it so that dragging starts with the first move
+    /// (sliders); reset on every press.
+    bool useDragThreshold = true;
     /// Real time of the press, seconds.
     double pressTime = 0;
     /// A handler may mark the event as taken.

@@ -138,7 +138,7 @@ void Selectable::Reflect(FieldVisitor& v) {
     v.Field("interactable", _interactable);
     v.Field("transition", _transition);
     v.Field("targetGraphic", _targetGraphic);
-    _colors.Reflect(v);
+    v.Field("colors", _colors);
 }
 
 }  // namespace Engine
