@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "LogCapture.h"
+#include "engine/render3d/IconRenderer.h"
 #include "engine/render3d/ModelLibrary.h"
 
 using namespace Engine;
@@ -125,6 +127,84 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"parts": [{"name": "a", "primitive": "box"}], "states": [{"name": 5}]})",
                  "needs a \"name\""}),
     [](const testing::TestParamInfo<BadModel>& info) { return info.param.label; });
+
+TEST(ModelLoader, DeepNestingIsRefused) {
+    LogCapture log;
+    std::string json = R"({"parts": [)";
+    for (int i = 0; i < 200; ++i) {
+        json += R"({"name": "p)" + std::to_string(i) + R"(", "primitive": "group", "children": [)";
+    }
+    for (int i = 0; i < 200; ++i) {
+        json += "]}";
+    }
+    json += "]}";
+    std::string error;
+    EXPECT_FALSE(ModelLoader::Parse(json, "deep.json", &error));
+    EXPECT_NE(error.find("nested more than"), std::string::npos) << error;
+}
+
+// Damaged files: every mutation of a small model either loads into a consistent model or is
+// refused with exactly one error line; none crashes (the sanitizer build checks the memory).
+TEST(ModelLoader, MutatedModelsNeverCrash) {
+    const std::string good = R"({"name": "M", "camera": {"position": [0, 1, 5], "fov": 30},
+        "parts": [{"name": "a", "primitive": "group", "children": [
+            {"name": "b", "primitive": "sphere", "params": {"radius": 0.5, "segments": 8},
+             "position": [0, 1, 0], "scale": [1, 2, 1], "color": "#FF0000"},
+            {"name": "c", "primitive": "torus", "params": {"arc": 180}, "rotation": [90, 0, 0]}]}],
+        "parameters": [{"name": "Play", "type": "bool"}, {"name": "Duration", "type": "float"}],
+        "states": [{"name": "Rest", "clip": {"length": 1, "tracks": [
+                       {"part": "b", "scale": [[0, 1, 1, 1], [1, 2, 2, 2]]}]}},
+                   {"name": "Play", "behaviours": ["X"], "clip": {"length": 0.5, "loop": false}}],
+        "transitions": [{"from": "Rest", "to": "Play", "conditions": [{"parameter": "Play"}]},
+                        {"from": "*", "to": "Rest", "exitTime": 1, "duration": 0.1}]})";
+    ASSERT_TRUE(ModelLoader::Parse(good, "good.json"));
+    LogCapture log;
+    std::mt19937 random(1234);
+    const std::string alphabet = "{}[]\",:-.0123456789eE truefalsnul#";
+    int loaded = 0;
+    for (int i = 0; i < 1500; ++i) {
+        std::string text = good;
+        int edits = 1 + static_cast<int>(random() % 3);
+        for (int e = 0; e < edits; ++e) {
+            size_t at = random() % text.size();
+            switch (random() % 3) {
+                case 0:
+                    text.erase(at, 1 + random() % 4);
+                    break;
+                case 1:
+                    text.insert(at, 1, alphabet[random() % alphabet.size()]);
+                    break;
+                default:
+                    text[at] = alphabet[random() % alphabet.size()];
+                    break;
+            }
+        }
+        size_t errorsBefore = log.Count(LogLevel::Error);
+        auto model = ModelLoader::Parse(text, "mutated.json");
+        size_t errors = log.Count(LogLevel::Error) - errorsBefore;
+        if (!model) {
+            ASSERT_EQ(errors, 1u) << text;
+            continue;
+        }
+        ++loaded;
+        ASSERT_EQ(errors, 0u) << text;
+        ASSERT_FALSE(model->parts.empty());
+        for (const ModelPart& p : model->parts) {
+            ASSERT_LT(p.parent, static_cast<int>(model->parts.size()));
+            for (int lod : p.lods) {
+                ASSERT_LT(lod, static_cast<int>(model->meshes.size()));
+            }
+        }
+        // Whatever loaded must also animate and draw.
+        IconInstance icon(model);
+        icon.Advance(0.3f);
+        icon.GetAnimator().SetBool("Play", true);
+        icon.Advance(0.3f);
+        RgbaTexture tex;
+        IconRenderer::Render(icon, tex, 16, 16);
+    }
+    EXPECT_GT(loaded, 0);  // some mutations are harmless (in a name, a number)
+}
 
 TEST(ModelLoader, MissingFileIsAnErrorNotACrash) {
     LogCapture log;

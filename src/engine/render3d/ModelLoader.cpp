@@ -202,9 +202,14 @@ Mesh BuildPrimitive(const std::string& kind, const json& params, const std::stri
 
 class Reader {
 public:
+    // Deeper trees are surely a mistake, and the reader recurses once per level.
+    static constexpr int kMaxDepth = 32;
     Model model;
 
-    void ReadPart(const json& j, int parent, const std::string& where) {
+    void ReadPart(const json& j, int parent, const std::string& where, int depth = 0) {
+        if (depth > kMaxDepth) {
+            Fail(where, "parts nested more than " + std::to_string(kMaxDepth) + " deep");
+        }
         CheckKeys(
             j,
             {"name", "primitive", "params", "position", "rotation", "scale", "color", "children"},
@@ -255,7 +260,8 @@ public:
                 Fail(where + ".children", "expected an array");
             }
             for (size_t i = 0; i < children->size(); ++i) {
-                ReadPart((*children)[i], index, where + ".children[" + std::to_string(i) + "]");
+                ReadPart((*children)[i], index, where + ".children[" + std::to_string(i) + "]",
+                         depth + 1);
             }
         }
     }
