@@ -9,6 +9,7 @@ namespace Platform {
 namespace {
 IDevice* g_device = nullptr;
 IHaptics* g_haptics = nullptr;
+IAudioManager* g_audioManager = nullptr;
 
 // A desktop run without a simulated device has no motor; vibration is optional feedback.
 class NoHaptics final : public IHaptics {
@@ -43,6 +44,14 @@ bool Services::HasHaptics() {
 
 void Services::SetHaptics(IHaptics* haptics) {
     g_haptics = haptics;
+}
+
+IAudioManager* Services::AudioManager() {
+    return g_audioManager;
+}
+
+void Services::SetAudioManager(IAudioManager* audioManager) {
+    g_audioManager = audioManager;
 }
 
 }  // namespace Platform

@@ -8,6 +8,7 @@
 
 namespace Platform {
 
+class IAudioManager;
 class IHaptics;
 
 /// The phone as the app sees it: its clock, language, description, data folder and screen
@@ -38,6 +39,10 @@ public:
     static IHaptics& Haptics();
     static bool HasHaptics();
     static void SetHaptics(IHaptics* haptics);
+    /// The phone's audio manager (stream volumes), or null when the platform has none, as a
+    /// desktop in system mode.
+    static IAudioManager* AudioManager();
+    static void SetAudioManager(IAudioManager* audioManager);
 };
 
 }  // namespace Platform
