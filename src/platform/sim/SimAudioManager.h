@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/AudioManager.h"
+
+namespace Platform::Sim {
+
+class SimDevice;
+
+/// The simulated phone's audio manager: one media stream of 16 steps (index 0 .. 15). The
+/// device profile's `volume` key gives the index at start (7 without one) and `device volume N`
+/// moves it while the app runs, as the phone's volume keys would.
+///
+/// A desktop has no system mixer stage of its own, so the stream's level is handed to whoever
+/// plays the sound: the output-gain listener receives a gain in 0..1 now and after every change
+/// (the app joins it to the engine's output). The curve is the square of index / max, a common
+/// fader taper: each step sounds about as big as the one before, 0 is silent, 15 is full level.
+/// NOTE: The device keeps a handler bound to this object; keep it alive as long as the device.
+class SimAudioManager final : public IAudioManager {
+public:
+    static constexpr int MaxIndex = 15;
+    static constexpr int DefaultIndex = 7;
+
+    explicit SimAudioManager(SimDevice& device);
+
+    int GetStreamMaxVolume(int stream) override;
+    int GetStreamVolume(int stream) override;
+    void SetStreamVolume(int stream, int index, int flags) override;
+
+    /// The media stream's gain on the output, 0..1.
+    float OutputGain() const { return GainForIndex(_index); }
+    static float GainForIndex(int index);
+    /// Called at once with the current gain and then after every change of the index.
+    void SetOutputGainListener(std::function<void(float)> listener);
+
+    /// How often a change asked to show the volume panel (the panel itself is the log line).
+    int PanelShows() const { return _panelShows; }
+
+private:
+    bool ApplyKey(const std::string& value, std::string& error);
+    void SetIndex(int index, bool showPanel);
+
+    int _index = DefaultIndex;
+    int _panelShows = 0;
+    std::function<void(float)> _listener;
+};
+
+}  // namespace Platform::Sim
