@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -127,6 +128,21 @@ struct FieldCodec<T> {
         FieldVisitor v = FieldVisitor::Writer(out);
         const_cast<T&>(value).Reflect(v);
         return out;
+    }
+};
+
+/// Shared records (lists whose items must keep their identity when the list is copied).
+template <class T>
+requires requires(T& t, FieldVisitor& v) {
+    t.Reflect(v);
+}
+struct FieldCodec<std::shared_ptr<T>> {
+    static void Read(const nlohmann::json& j, std::shared_ptr<T>& value, CodecContext& ctx) {
+        value = std::make_shared<T>();
+        FieldCodec<T>::Read(j, *value, ctx);
+    }
+    static nlohmann::ordered_json Write(const std::shared_ptr<T>& value) {
+        return value ? FieldCodec<T>::Write(*value) : nlohmann::ordered_json();
     }
 };
 
