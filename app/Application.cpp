@@ -6,6 +6,7 @@
 #include "engine/core/ConfigAsset.h"
 #include "engine/core/Content.h"
 #include "engine/core/Random.h"
+#include "localization/SystemLanguageProvider.h"
 #include "platform/sim/SimDevice.h"
 #include "platform/system/SystemDevice.h"
 
@@ -52,6 +53,7 @@ bool Application::CreateDevice() {
         _device = std::make_unique<Platform::System::SystemDevice>(_options.dataDir);
         _sim = nullptr;
         Platform::Services::SetDevice(_device.get());
+        ConnectLanguage();
         return true;
     }
     auto sim = std::make_unique<Platform::Sim::SimDevice>(_options.dataDir);
@@ -87,7 +89,15 @@ bool Application::CreateDevice() {
     _sim = sim.get();
     _device = std::move(sim);
     Platform::Services::SetDevice(_device.get());
+    ConnectLanguage();
     return true;
+}
+
+void Application::ConnectLanguage() {
+    // The dictionary asks the device, so `device language RU` takes effect at its next load.
+    DTools::SystemLanguageProvider::Set([device = _device.get()] {
+        return std::string(Platform::SystemLanguageName(device->Language()));
+    });
 }
 
 bool Application::Start() {

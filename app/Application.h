@@ -51,6 +51,7 @@ public:
 
 private:
     bool CreateDevice();
+    void ConnectLanguage();
 
     Options _options;
     std::unique_ptr<Platform::IDevice> _device;

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <map>
 
+#include "catalogue/CatalogueCheck.h"
 #include "engine/core/ConfigAsset.h"
 #include "engine/core/Content.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
+#include "localization/DictionaryCheck.h"
 
 namespace Gigglewick::Shell {
 namespace {
@@ -36,6 +38,11 @@ bool ContentValidator::Run(Application& app) {
         for (const std::string& key : Engine::Content::List("templates", ".json")) {
             Engine::Prefab::Instantiate(key, nullptr, &problems);
         }
+    }
+    Gigglewick::CatalogueCheck::Run(problems);
+    for (std::string& p : DTools::DictionaryCheck::RunOnAppDictionary(
+             Gigglewick::CatalogueCheck::LocalizationKeys())) {
+        problems.push_back(std::move(p));
     }
     for (auto& [name, check] : Checks()) {
         check(problems);

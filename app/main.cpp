@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->validateContent) {
+        options->headless = true;  // no window, no sound card: only the content matters
         Application app(*options);
         return ContentValidator::Run(app) ? 0 : 1;
     }

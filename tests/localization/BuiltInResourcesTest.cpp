@@ -1,6 +1,7 @@
 #include "localization/BuiltInResources.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -14,8 +15,10 @@ class BuiltInResourcesTest : public Testing::LocalizationTest {
 protected:
     void SetUp() override {
         LocalizationTest::SetUp();
-        first = ::testing::TempDir() + "gw_loc_first";
-        second = ::testing::TempDir() + "gw_loc_second";
+        // ctest runs each case as its own process, in parallel: folders of their own.
+        std::string unique = std::to_string(getpid());
+        first = ::testing::TempDir() + "gw_loc_first_" + unique;
+        second = ::testing::TempDir() + "gw_loc_second_" + unique;
         for (const auto& dir : {first, second}) {
             std::filesystem::remove_all(dir);
             std::filesystem::create_directories(dir / "localization");
