@@ -19,9 +19,9 @@ struct Model {
     std::vector<ModelPart> parts;
     std::vector<Mesh> meshes;
     Camera3D camera;
-    Color ambient{0.45f, 0.45f, 0.5f, 1};
-    DirectionalLight topLight{{-0.35f, -0.8f, -0.5f}, Color::White(), 0.75f};
-    DirectionalLight bottomLight{{0.4f, 0.6f, -0.3f}, Color::White(), 0.35f};
+    Color ambient{0.55f, 0.55f, 0.6f, 1};
+    DirectionalLight topLight{{-0.35f, -0.8f, -0.5f}, Color::White(), 0.6f};
+    DirectionalLight bottomLight{{0.4f, 0.6f, -0.3f}, Color::White(), 0.3f};
     AnimatorController animation;
 
     int FindPart(std::string_view partName) const {
