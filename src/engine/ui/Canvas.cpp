@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UiCast.h"
 
 namespace Engine {
 
@@ -25,7 +26,7 @@ void Canvas::Awake() {
 }
 
 RectTransform& Canvas::GetRectTransform() {
-    if (auto* rt = dynamic_cast<RectTransform*>(&GetGameObject().GetTransform())) {
+    if (auto* rt = UiAs<RectTransform>(&GetGameObject().GetTransform())) {
         return *rt;
     }
     return *GetGameObject().AddComponent<RectTransform>();
@@ -47,7 +48,7 @@ const std::vector<Canvas*>& Canvas::Active() {
 
 bool Canvas::IsRootCanvas() const {
     for (GameObject* node = GetGameObject().Parent(); node; node = node->Parent()) {
-        auto* canvas = node->GetComponent<Canvas>();
+        auto* canvas = UiFind<Canvas>(*node);
         if (canvas && canvas->Enabled()) {
             return false;
         }
@@ -58,7 +59,7 @@ bool Canvas::IsRootCanvas() const {
 Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
     for (GameObject* node = GetGameObject().Parent(); node; node = node->Parent()) {
-        auto* canvas = node->GetComponent<Canvas>();
+        auto* canvas = UiFind<Canvas>(*node);
         if (canvas && canvas->Enabled()) {
             root = canvas;
         }
@@ -71,7 +72,7 @@ int Canvas::EffectiveSortOrder() const {
         return _sortOrder;
     }
     for (GameObject* node = GetGameObject().Parent(); node; node = node->Parent()) {
-        auto* canvas = node->GetComponent<Canvas>();
+        auto* canvas = UiFind<Canvas>(*node);
         if (canvas && canvas->Enabled() && canvas->IsSortingRoot()) {
             return canvas->_sortOrder;
         }
@@ -85,7 +86,7 @@ void Canvas::SetScaleFactor(float scale) {
 
 float Canvas::ScaleFactor() const {
     const Canvas* root = const_cast<Canvas*>(this)->RootCanvas();
-    if (auto* scaler = root->GetComponent<CanvasScaler>(); scaler && scaler->Enabled()) {
+    if (auto* scaler = UiFind<CanvasScaler>(root->GetGameObject()); scaler && scaler->Enabled()) {
         return scaler->ScaleFactor();
     }
     return root->_scaleFactor;

@@ -4,6 +4,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiCast.h"
 
 namespace Engine {
 
@@ -18,7 +19,7 @@ CanvasGroup::State CanvasGroup::Resolve(const GameObject& object) {
     for (const GameObject* node = &object; node; node = node->Parent()) {
         bool stop = false;
         for (const auto& c : node->Components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+            auto* group = UiAs<CanvasGroup>(c.get());
             if (!group || !group->Enabled()) {
                 continue;
             }

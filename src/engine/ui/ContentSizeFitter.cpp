@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCast.h"
 
 namespace Engine {
 
@@ -11,7 +12,7 @@ GW_REGISTER_COMPONENT(ContentSizeFitter)
 
 void ContentSizeFitter::Fit(int axis) {
     const FitMode mode = axis == 0 ? _horizontal : _vertical;
-    auto* rt = dynamic_cast<RectTransform*>(&GetGameObject().GetTransform());
+    auto* rt = UiAs<RectTransform>(&GetGameObject().GetTransform());
     if (mode == FitMode::Unconstrained || !rt) {
         return;
     }

@@ -13,6 +13,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiCast.h"
 
 namespace Engine {
 
@@ -140,11 +141,11 @@ void Dropdown::Show() {
     }
     Canvas* own = nullptr;
     for (GameObject* node = &GetGameObject(); node; node = node->Parent()) {
-        if (auto* c = node->GetComponent<Canvas>(); c && c->Enabled()) {
+        if (auto* c = UiFind<Canvas>(*node); c && c->Enabled()) {
             own = c;
         }
     }
-    auto* self = dynamic_cast<RectTransform*>(&GetGameObject().GetTransform());
+    auto* self = UiAs<RectTransform>(&GetGameObject().GetTransform());
     if (!own || !self) {
         return;
     }
@@ -227,7 +228,7 @@ void Dropdown::Show() {
         labelRect->Stretch();
         labelRect->SetOffsetMin({20, 0});
         labelRect->SetOffsetMax({-20, 0});
-        TextLabel* label = caption && dynamic_cast<RichText*>(caption)
+        TextLabel* label = caption && UiAs<RichText>(caption)
                                ? static_cast<TextLabel*>(labelObject->AddComponent<RichText>())
                                : static_cast<TextLabel*>(labelObject->AddComponent<Text>());
         if (caption) {

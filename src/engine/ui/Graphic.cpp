@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCast.h"
 
 namespace Engine {
 
@@ -18,7 +19,7 @@ void Graphic::SetColor(Color color) {
 }
 
 RectTransform& Graphic::GetRectTransform() const {
-    if (auto* rt = dynamic_cast<RectTransform*>(&GetGameObject().GetTransform())) {
+    if (auto* rt = UiAs<RectTransform>(&GetGameObject().GetTransform())) {
         return *rt;
     }
     return *GetGameObject().AddComponent<RectTransform>();
@@ -26,7 +27,7 @@ RectTransform& Graphic::GetRectTransform() const {
 
 Canvas* Graphic::GetCanvas() const {
     for (GameObject* node = &GetGameObject(); node; node = node->Parent()) {
-        auto* canvas = node->GetComponent<Canvas>();
+        auto* canvas = UiFind<Canvas>(*node);
         if (canvas && canvas->Enabled()) {
             return canvas;
         }

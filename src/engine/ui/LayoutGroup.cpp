@@ -4,13 +4,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCast.h"
 
 namespace Engine {
 
 GW_REGISTER_COMPONENT(LayoutGroup)
 
 RectTransform& LayoutGroup::Rect() const {
-    if (auto* rt = dynamic_cast<RectTransform*>(&GetGameObject().GetTransform())) {
+    if (auto* rt = UiAs<RectTransform>(&GetGameObject().GetTransform())) {
         return *rt;
     }
     return *GetGameObject().AddComponent<RectTransform>();
@@ -22,7 +23,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     const GameObject& object = GetGameObject();
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         GameObject* child = object.Child(i);
-        auto* rt = dynamic_cast<RectTransform*>(&child->GetTransform());
+        auto* rt = UiAs<RectTransform>(&child->GetTransform());
         if (rt && child->ActiveSelf() && !LayoutUtility::IgnoresLayout(*rt)) {
             _children.push_back(rt);
         }

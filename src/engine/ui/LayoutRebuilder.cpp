@@ -7,6 +7,7 @@
 #include "engine/ui/ILayoutController.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UiCast.h"
 
 namespace Engine {
 
@@ -26,12 +27,12 @@ void Collect(GameObject& node, std::vector<Node>& out) {
         if (!c->Enabled()) {
             continue;
         }
-        if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) {
+        if (auto* e = UiInterface<ILayoutElement>(c.get())) {
             entry.elements.push_back(e);
         }
-        if (auto* l = dynamic_cast<ILayoutController*>(c.get())) {
+        if (auto* l = UiInterface<ILayoutController>(c.get())) {
             // An object sizes itself (fitters, labels) before a group on it places children.
-            if (dynamic_cast<LayoutGroup*>(c.get())) {
+            if (UiAs<LayoutGroup>(c.get())) {
                 entry.controllers.push_back(l);
             } else {
                 entry.controllers.insert(entry.controllers.begin(), l);

@@ -7,6 +7,7 @@
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCast.h"
 
 namespace Engine {
 
@@ -19,7 +20,7 @@ float Query(const RectTransform& rt, const std::function<float(const ILayoutElem
         if (!c->Enabled()) {
             continue;
         }
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        auto* e = UiInterface<ILayoutElement>(c.get());
         if (!e) {
             continue;
         }
@@ -64,7 +65,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rt, int axis) {
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rt) {
     for (const auto& c : rt.GetGameObject().Components()) {
-        auto* e = dynamic_cast<const LayoutElement*>(c.get());
+        auto* e = UiAs<LayoutElement>(c.get());
         if (e && e->Enabled() && e->IgnoreLayout()) {
             return true;
         }

@@ -3,6 +3,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UiCast.h"
 
 namespace Engine {
 
@@ -11,7 +12,7 @@ GW_REGISTER_COMPONENT(RectTransform)
 namespace {
 const RectTransform* ParentRectTransform(const RectTransform& rt) {
     GameObject* parent = rt.GetGameObject().Parent();
-    return parent ? dynamic_cast<const RectTransform*>(&parent->GetTransform()) : nullptr;
+    return parent ? UiAs<RectTransform>(&parent->GetTransform()) : nullptr;
 }
 }  // namespace
 
@@ -159,8 +160,7 @@ void RectTransform::Refresh() const {
         // transform reads (Position, LocalToWorld) are never stale.
         const GameObject& object = GetGameObject();
         for (size_t i = 0; i < object.ChildCount(); ++i) {
-            if (auto* child =
-                    dynamic_cast<const RectTransform*>(&object.Child(i)->GetTransform())) {
+            if (auto* child = UiAs<RectTransform>(&object.Child(i)->GetTransform())) {
                 child->Refresh();
             }
         }
@@ -182,17 +182,32 @@ unsigned RectTransform::RectVersion() const {
     return _rectVersion;
 }
 
+uint64_t RectTransform::WorldKey() const {
+    uint64_t key = 0x9E3779B97F4A7C15ull;
+    for (const GameObject* node = &GetGameObject(); node; node = node->Parent()) {
+        key = (key ^ node->GetTransform().Version()) * 0x100000001B3ull;
+        key ^= reinterpret_cast<uintptr_t>(node) >> 4;
+    }
+    return key;
+}
+
 Matrix4x4 RectTransform::WorldMatrix() const {
     Refresh();
+    const uint64_t key = WorldKey();
+    if (key == _worldKey) {
+        return _world;
+    }
     Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     GameObject* parent = GetGameObject().Parent();
     if (!parent) {
-        return local;
+        _world = local;
+    } else if (auto* rt = UiAs<RectTransform>(&parent->GetTransform())) {
+        _world = rt->WorldMatrix() * local;
+    } else {
+        _world = parent->GetTransform().LocalToWorld() * local;
     }
-    if (auto* rt = dynamic_cast<const RectTransform*>(&parent->GetTransform())) {
-        return rt->WorldMatrix() * local;
-    }
-    return parent->GetTransform().LocalToWorld() * local;
+    _worldKey = key;
+    return _world;
 }
 
 void RectTransform::GetWorldCorners(std::array<Vector3, 4>& corners) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Rect.h"
@@ -82,6 +83,11 @@ private:
     mutable unsigned _shapeVersion = 1;
     mutable bool _dirty = true;
     mutable const RectTransform* _parentSeen = nullptr;
+    // Local-to-world, valid while the versions of this transform and all above it hash to
+    // `_worldKey`.
+    uint64_t WorldKey() const;
+    mutable Matrix4x4 _world;
+    mutable uint64_t _worldKey = 0;
     mutable unsigned _parentVersionSeen = 0;
 };
 

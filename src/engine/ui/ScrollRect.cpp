@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCast.h"
 
 namespace Engine {
 
@@ -51,7 +52,7 @@ RectTransform* ScrollRect::Viewport() const {
     if (RectTransform* v = _viewport.Get()) {
         return v;
     }
-    return dynamic_cast<RectTransform*>(&GetGameObject().GetTransform());
+    return UiAs<RectTransform>(&GetGameObject().GetTransform());
 }
 
 void ScrollRect::SetViewport(RectTransform* viewport) {

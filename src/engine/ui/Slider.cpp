@@ -5,6 +5,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCast.h"
 
 namespace Engine {
 
@@ -119,11 +120,11 @@ void Slider::UpdateVisuals() {
 void Slider::UpdateDrag(const PointerEventData& e) {
     RectTransform* track = nullptr;
     if (RectTransform* handle = _handleRect.Get()) {
-        track = dynamic_cast<RectTransform*>(handle->Parent());
+        track = UiAs<RectTransform>(handle->Parent());
     }
     if (!track) {
         if (RectTransform* fill = _fillRect.Get()) {
-            track = dynamic_cast<RectTransform*>(fill->Parent());
+            track = UiAs<RectTransform>(fill->Parent());
         }
     }
     if (!track) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCast.h"
 #include "engine/ui/UiDrawContext.h"
 
 namespace Engine {
@@ -22,7 +23,7 @@ struct Context {
 
 void ApplyGroups(const GameObject& node, CanvasGroup::State& state) {
     for (const auto& c : node.Components()) {
-        auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+        auto* group = UiAs<CanvasGroup>(c.get());
         if (!group || !group->Enabled()) {
             continue;
         }
@@ -37,15 +38,15 @@ void ApplyGroups(const GameObject& node, CanvasGroup::State& state) {
 
 // The clip a mask on `node` puts on its children, or false when it has none.
 bool MaskClip(const GameObject& node, Rect& out) {
-    auto* rt = dynamic_cast<const RectTransform*>(&node.GetTransform());
+    auto* rt = UiAs<RectTransform>(&node.GetTransform());
     if (!rt) {
         return false;
     }
-    if (auto* mask = node.GetComponent<Mask>(); mask && mask->Enabled()) {
+    if (auto* mask = UiFind<Mask>(node); mask && mask->Enabled()) {
         out = UiDrawContext::ScreenBounds(*rt);
         return true;
     }
-    if (auto* mask = node.GetComponent<RectMask2D>(); mask && mask->Enabled()) {
+    if (auto* mask = UiFind<RectMask2D>(node); mask && mask->Enabled()) {
         Rect r = UiDrawContext::ScreenBounds(*rt);
         const RectMask2D::Insets pad = mask->Padding();
         const float k = rt->GetRect().w > 0 ? r.w / rt->GetRect().w : 1.0f;
@@ -68,16 +69,16 @@ void Visit(GameObject& node, Canvas* layer, Context ctx, std::vector<UiDrawList:
         return;
     }
     if (!isLayerRoot) {
-        if (auto* canvas = node.GetComponent<Canvas>();
+        if (auto* canvas = UiFind<Canvas>(node);
             canvas && canvas->Enabled() && canvas->OverrideSorting()) {
             return;  // drawn as a layer of its own
         }
         ApplyGroups(node, ctx.group);
     }
-    const Mask* mask = node.GetComponent<Mask>();
+    const Mask* mask = UiFind<Mask>(node);
     const bool hiddenMaskGraphic = mask && mask->Enabled() && !mask->ShowMaskGraphic();
     for (const auto& c : node.Components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        auto* graphic = UiAs<Graphic>(c.get());
         if (!graphic || !graphic->Enabled()) {
             continue;
         }

@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiCast.h"
 
 namespace Engine {
 
@@ -110,7 +111,7 @@ bool MatchesSelector(const GameObject& o, const Selector& s) {
                                [&](const auto& c) { return c->Type().IsA(*s.type); });
         case Selector::Kind::Text:
             return std::any_of(o.Components().begin(), o.Components().end(), [&](const auto& c) {
-                auto* label = dynamic_cast<const TextLabel*>(c.get());
+                auto* label = UiAs<TextLabel>(c.get());
                 return label && label->GetText() == s.value;
             });
     }
@@ -123,7 +124,7 @@ void Collect(GameObject& node, const Selector& s, const UiQuery::Options& option
         return;
     }
     if (!isLayer) {
-        if (auto* canvas = node.GetComponent<Canvas>(); canvas && canvas->OverrideSorting()) {
+        if (auto* canvas = UiFind<Canvas>(node); canvas && canvas->OverrideSorting()) {
             return;  // a layer of its own, searched in its turn
         }
     }
@@ -214,13 +215,13 @@ bool UiQuery::Matches(const GameObject& object, const std::string& selector) {
 }
 
 std::optional<Vector2> UiQuery::ScreenCentre(const GameObject& object) {
-    auto* rt = dynamic_cast<const RectTransform*>(&object.GetTransform());
+    auto* rt = UiAs<RectTransform>(&object.GetTransform());
     if (!rt) {
         return std::nullopt;
     }
     Canvas::UpdateRootCanvases();
     for (const GameObject* node = &object; node; node = node->Parent()) {
-        auto* canvas = node->GetComponent<Canvas>();
+        auto* canvas = UiFind<Canvas>(*node);
         if (canvas && canvas->IsRootCanvas()) {
             LayoutRebuilder::Rebuild(const_cast<GameObject&>(*node));
             break;
@@ -231,7 +232,7 @@ std::optional<Vector2> UiQuery::ScreenCentre(const GameObject& object) {
 }
 
 std::optional<std::string> UiQuery::LabelText(const GameObject& object) {
-    if (auto* label = object.GetComponent<TextLabel>()) {
+    if (auto* label = UiFind<TextLabel>(object)) {
         return label->GetText();
     }
     return std::nullopt;
