@@ -111,10 +111,11 @@ protected:
 };
 GW_REGISTER_COMPONENT(Spinner)
 
-void BM_FrameStep1000Updates(benchmark::State& state) {
+// Arg: the number of objects; 0 shows the fixed cost of a frame.
+void BM_FrameStepUpdates(benchmark::State& state) {
     Engine::Log::SetConsoleEnabled(false);
     Engine::Runtime runtime(std::make_unique<Engine::FixedStepClock>(60));
-    for (int i = 0; i < 1000; ++i) {
+    for (int64_t i = 0; i < state.range(0); ++i) {
         Engine::GameObject::Create("Spinner" + std::to_string(i))->AddComponent<Spinner>();
     }
     runtime.Step();  // Start runs once
@@ -122,7 +123,7 @@ void BM_FrameStep1000Updates(benchmark::State& state) {
         runtime.Step();
     }
 }
-BENCHMARK(BM_FrameStep1000Updates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStepUpdates)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Baseline: the two passes a frame makes (Update, then LateUpdate, which the spinner leaves
 // empty) as bare virtual calls, with no engine around them.
