@@ -1,5 +1,10 @@
 #include "core/ServiceLocator.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
 #include "engine/core/GameObject.h"
 
 namespace Velvik::Core::Services {
@@ -27,6 +32,14 @@ bool ServiceLocator::RegistrationType(Service& service, std::type_index& out) {
     }
     out = binder.Binding();
     return true;
+}
+
+void ServiceLocator::ReportMissing(std::type_index type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    Engine::Log::Error(std::string("Service not registered: ") +
+                       (status == 0 && name ? name.get() : type.name()));
 }
 
 void ServiceLocator::BindAs(std::type_index type, Service* service) {

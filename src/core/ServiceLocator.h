@@ -24,7 +24,7 @@ public:
         auto it = _services.find(std::type_index(typeid(T)));
         if (it == _services.end() || !it->second) {
             // Asking for an unregistered type is a programming error; it must not crash.
-            Engine::Log::Error(std::string("Service not registered: ") + typeid(T).name());
+            ReportMissing(std::type_index(typeid(T)));
             return nullptr;
         }
         return dynamic_cast<T*>(it->second.Get());
@@ -52,6 +52,7 @@ protected:
 
 private:
     void BindAs(std::type_index type, Service* service);
+    static void ReportMissing(std::type_index type);
     bool HasServiceType(std::type_index type) const {
         auto it = _services.find(type);
         return it != _services.end() && it->second;

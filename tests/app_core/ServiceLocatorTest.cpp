@@ -174,7 +174,8 @@ TEST_F(ServiceLocatorTest, ExactTypeRegistrationAndFirstOfDuplicatesWins) {
 TEST_F(ServiceLocatorTest, GetServiceOfUnregisteredTypeLogsAndGivesNone) {
     ServiceLocator* locator = BuildScene();
     EXPECT_EQ(locator->GetService<UnboundService>(), nullptr);
-    EXPECT_TRUE(world().Logged("Service not registered"));
+    EXPECT_TRUE(world().Logged(
+        "Service not registered: Velvik::Core::Services::(anonymous namespace)::UnboundService"));
 }
 
 TEST_F(ServiceLocatorTest, InjectionReachesOnlyTheNamedClassesOwnSlots) {
