@@ -216,7 +216,7 @@ void Image::DrawRadial(UiDrawContext& ctx, const Sprite* sprite, const Rect& loc
 void Image::Reflect(FieldVisitor& v) {
     Graphic::Reflect(v);
     v.Field("sprite", _spriteKey);
-    v.Field("type", _type);
+    v.Field("imageType", _type);
     v.Field("fillMethod", _fillMethod);
     v.Field("fillOrigin", _fillOrigin);
     v.Field("fillAmount", _fillAmount);
