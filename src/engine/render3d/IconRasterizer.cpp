@@ -73,7 +73,8 @@ size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target,
                               int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (target.width != width || target.height != height) {
+    if (target.width != width || target.height != height ||
+        target.pixels.size() != static_cast<size_t>(width) * height * 4) {
         target.Resize(width, height);
     }
     int bits = target.depthBits <= 16 ? 16 : (target.depthBits <= 24 ? 24 : 32);
