@@ -6,6 +6,7 @@
 #include "engine/render3d/ModelAnimator.h"
 #include "engine/render3d/ModelCamera.h"
 #include "engine/render3d/ModelLight.h"
+#include "engine/render3d/ModelRig.h"
 #include "engine/render3d/StateBehaviourRegistry.h"
 #include "tests/support/TestWorld.h"
 
@@ -117,6 +118,19 @@ TEST_F(ModelComponents, AnimatorRunsOnGameTimeAndItsBehaviours) {
     world.Seconds(1.9);
     EXPECT_EQ(animator->Instance()->GetAnimator().CurrentStateName(), "Rest");
     EXPECT_FALSE(animator->GetBool("Play"));
+}
+
+TEST_F(ModelComponents, RigWiresCameraModelAndLights) {
+    ModelRig rig = ModelRig::Create("models/Bomb.json", root, "BombIcon");
+    ASSERT_TRUE(rig.animator->Instance());
+    auto target = std::make_shared<RgbaTexture>();
+    target->Resize(32, 32);
+    rig.camera->SetTargetTexture(target);
+    rig.topLight->color = Color{0, 1, 0};
+    world.Frames(1);
+    EXPECT_GT(Covered(*target), 50);
+    EXPECT_EQ(rig.animator->Instance()->topLight.color, (Color{0, 1, 0}));
+    EXPECT_EQ(rig.root->Find("Camera"), &rig.camera->GetGameObject());
 }
 
 TEST_F(ModelComponents, MissingModelLeavesAQuietController) {
