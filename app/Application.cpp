@@ -117,6 +117,9 @@ bool Application::Start() {
     _runtime = std::make_unique<Engine::Runtime>(std::move(clock));
     _runtime->Assets().SetDeterministic(_options.headless);
     _tweens = std::make_unique<Engine::TweenDriver>(*_runtime);
+    if (_runtimeHook) {
+        _runtimeHook(_runtime.get());
+    }
     if (_audio) {
         _audio->AttachTo(*_runtime);
     } else {
@@ -141,6 +144,12 @@ bool Application::Start() {
     for (const auto& s : list["scenes"]) {
         scenes.push_back(s.is_string() ? s.get<std::string>() : std::string());
     }
+    if (!_options.firstScene.empty()) {
+        // A scene outside the build list (the UI gallery) stands in for the first scene.
+        scenes.push_back(_options.firstScene);
+        _runtime->SetBuildList(scenes);
+        return _runtime->LoadSceneImmediate(static_cast<int>(scenes.size()) - 1);
+    }
     _runtime->SetBuildList(scenes);
     return _runtime->LoadSceneImmediate(0);
 }
@@ -148,6 +157,9 @@ bool Application::Start() {
 void Application::Stop() {
     if (_runtime) {
         _runtime->Shutdown();
+        if (_runtimeHook) {
+            _runtimeHook(nullptr);
+        }
         if (_sim) {
             _sim->CarryOverElapsedTime();
         }

@@ -39,6 +39,11 @@ public:
     bool Restart();
 
     void StepFrame();
+    /// Called with each new runtime before its first scene loads, and with null after the
+    /// runtime shut down and before it goes (the screen attaches its UI renderer this way).
+    void SetRuntimeHook(std::function<void(Engine::Runtime*)> hook) {
+        _runtimeHook = std::move(hook);
+    }
     Engine::Runtime& Runtime() { return *_runtime; }
     bool Running() const { return _runtime != nullptr; }
     const Options& GetOptions() const { return _options; }
@@ -61,6 +66,7 @@ private:
     std::unique_ptr<Engine::AudioDriver> _audio;  // outlives restarts
     std::shared_ptr<std::vector<Engine::LogEntry>> _log;
     int _sink = 0;
+    std::function<void(Engine::Runtime*)> _runtimeHook;
 };
 
 }  // namespace Gigglewick::Shell

@@ -27,7 +27,8 @@ std::string Usage() {
            "  --screenshot-dir DIR    where relative screenshot names go\n"
            "  --platform sim|system   simulated device (default) or the real system\n"
            "  --content DIR           add a content root (searched before the built-in ones)\n"
-           "  --validate-content      check every scene, template, asset and key, then exit\n";
+           "  --validate-content      check every scene, template, asset and key, then exit\n"
+           "  --gallery               open the UI gallery (every widget) instead of the app\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -47,6 +48,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.headless = true;
         } else if (a == "--validate-content") {
             o.validateContent = true;
+        } else if (a == "--gallery") {
+            o.firstScene = "scenes/Gallery.json";
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--script" || a == "--data-dir" || a == "--device" ||

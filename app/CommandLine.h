@@ -21,6 +21,8 @@ struct Options {
     std::filesystem::path micInput;
     std::filesystem::path screenshotDir;
     bool validateContent = false;
+    /// Opens this scene key instead of the build list's first scene (`--gallery`).
+    std::string firstScene;
     std::string platform = "sim";
     std::vector<std::filesystem::path> contentDirs;
     bool help = false;

@@ -5,7 +5,11 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/ContentValidator.h"
+#include "app/Display.h"
 #include "app/ScenarioRunner.h"
+#include "app/UiCommands.h"
+#include "app/WindowLoop.h"
+#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 
@@ -16,12 +20,32 @@ namespace {
 constexpr const char* kTour = "scenarios/Tour.txt";
 
 int RunScenario(Options options) {
+    auto display = Display::Headless();
     Application app(options);
+    display->Connect(app);
     if (!app.Start()) {
         return 1;
     }
     ScenarioRunner runner(app);
+    UiCommands ui(runner, app, *display);
     return runner.Run(options.script);
+}
+
+/// The window, or null with one log line saying why the headless tour runs instead.
+std::unique_ptr<Display> TryWindow() {
+    if (!Engine::SdlWindow::DisplayAvailable()) {
+        Engine::Log::Info(std::string("No display (DISPLAY and WAYLAND_DISPLAY are unset): "
+                                      "running the headless tour ") +
+                          kTour + " instead of the window");
+        return nullptr;
+    }
+    auto display = Display::OpenWindow();
+    if (!display) {
+        Engine::Log::Info(std::string("The window could not be opened: running the headless "
+                                      "tour ") +
+                          kTour + " instead");
+    }
+    return display;
 }
 
 }  // namespace
@@ -50,9 +74,11 @@ int main(int argc, char** argv) {
         }
         return RunScenario(*options);
     }
-    // The window build is not here yet: play the headless tour instead, and say so.
-    Engine::Log::Info("No window yet in this build: running the headless tour " +
-                      std::string(kTour));
+    if (auto window = TryWindow()) {
+        return WindowLoop::Run(*options, *window);
+    }
+    // The tour walks the app itself, whatever scene was asked for.
+    options->firstScene.clear();
     Application::InitContentRoots(*options);
     auto tour = Engine::Content::Resolve(kTour, &error);
     if (!tour) {

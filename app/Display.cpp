@@ -1,0 +1,125 @@
+#include "app/Display.h"
+
+#include "app/Application.h"
+#include "engine/backend/headless/HeadlessScreen.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIRenderer.h"
+#include "platform/sim/SimDevice.h"
+
+namespace Gigglewick::Shell {
+
+namespace {
+constexpr int kDefaultWidth = 1080;
+constexpr int kDefaultHeight = 1920;
+constexpr int kLargest = 8192;
+}  // namespace
+
+std::unique_ptr<Display> Display::OpenWindow() {
+    auto window = Engine::SdlWindow::Open("Gigglewick");
+    if (!window) {
+        return nullptr;
+    }
+    std::unique_ptr<Display> display(new Display());
+    display->_window = std::move(window);
+    return display;
+}
+
+std::unique_ptr<Display> Display::Headless() {
+    return std::unique_ptr<Display>(new Display());
+}
+
+Display::~Display() {
+    Attach(nullptr);
+}
+
+void Display::Connect(Application& app) {
+    _app = &app;
+    app.SetRuntimeHook([this](Engine::Runtime* runtime) { Attach(runtime); });
+}
+
+void Display::ProfileScreenSize(Application& app, int& width, int& height) {
+    width = kDefaultWidth;
+    height = kDefaultHeight;
+    if (!app.SimDevice()) {
+        return;
+    }
+    const auto& state = app.SimDevice()->State();
+    if (!state.contains("screen")) {
+        return;
+    }
+    const auto& screen = state["screen"];
+    auto valid = [&](const char* key) {
+        return screen.is_object() && screen.contains(key) && screen[key].is_number_integer() &&
+               screen[key].get<int>() > 0 && screen[key].get<int>() <= kLargest;
+    };
+    if (!valid("width") || !valid("height")) {
+        Engine::Log::Warning(
+            "Device profile: \"screen\" should be {\"width\": W, \"height\": H} "
+            "with 1 to 8192 pixels each; using 1080 x 1920");
+        return;
+    }
+    width = screen["width"].get<int>();
+    height = screen["height"].get<int>();
+}
+
+Engine::Renderer2D* Display::Renderer() {
+    if (_window) {
+        return &_window->Renderer();
+    }
+    return _offscreen ? &_offscreen->Renderer() : nullptr;
+}
+
+void Display::Attach(Engine::Runtime* runtime) {
+    // The UI renderer unhooks itself from the runtime, so it goes first, while both exist.
+    _ui.reset();
+    _events.reset();
+    if (!runtime) {
+        return;
+    }
+    if (!_window && !_offscreen && !_offscreenFailed && _app) {
+        int width = 0, height = 0;
+        ProfileScreenSize(*_app, width, height);
+        _offscreen = Engine::HeadlessScreen::Create(width, height);
+        // Without a surface the run goes on laid out but undrawn; screenshots then fail.
+        _offscreenFailed = !_offscreen;
+    }
+    _events = std::make_unique<Engine::EventSystem>(*runtime);
+    _ui = std::make_unique<Engine::UIRenderer>(*runtime, Renderer());
+    _ui->SetClearColor(Engine::Color{0.07f, 0.06f, 0.12f, 1});
+}
+
+bool Display::PumpEvents() {
+    return !_window || _window->PumpEvents();
+}
+
+bool Display::Screenshot(const std::filesystem::path& path, std::string& error) {
+    if (!_ui) {
+        error = "no screen to capture (the app is not running)";
+        return false;
+    }
+    std::error_code ec;
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec) {
+            error = "cannot create " + path.parent_path().string() + ": " + ec.message();
+            return false;
+        }
+    }
+    if (_window) {
+        _ui->RequestCapture(path.string());
+        return true;
+    }
+    if (!_offscreen) {
+        error = "no offscreen surface to draw on";
+        return false;
+    }
+    if (!_offscreen->Capture(*_ui, path.string())) {
+        error = "could not draw or write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Gigglewick::Shell
