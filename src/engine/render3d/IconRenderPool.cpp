@@ -35,7 +35,7 @@ void IconRenderPool::Drain() {
         if (i >= _jobs.size()) {
             break;
         }
-        IconRenderJob& job = _jobs[i];
+        IconRenderJob& job = _jobs[_order[i]];
         if (job.instance && job.target) {
             if (job.force) {
                 IconRenderer::ForceRender(*job.instance, *job.target, job.width, job.height);
@@ -82,6 +82,19 @@ void IconRenderPool::RenderAll(std::span<IconRenderJob> jobs) {
         // A worker that woke late for the previous batch may still be leaving it.
         _done.wait(lock, [&] { return _busy == 0; });
         _jobs = jobs;
+        // Biggest first, so the last job to start is a small one and threads finish together.
+        // Which thread draws a job never changes its picture.
+        _order.resize(jobs.size());
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            _order[i] = i;
+        }
+        auto cost = [&](size_t i) {
+            const IconRenderJob& j = jobs[i];
+            size_t triangles = j.instance ? j.instance->GetModel().TriangleCount() : 0;
+            return static_cast<size_t>(j.width) * j.height + triangles * 16;
+        };
+        std::stable_sort(_order.begin(), _order.end(),
+                         [&](size_t a, size_t b) { return cost(a) > cost(b); });
         _next.store(0, std::memory_order_relaxed);
         _finished = 0;
         ++_generation;

@@ -48,6 +48,7 @@ private:
     std::condition_variable _wake;
     std::condition_variable _done;
     std::span<IconRenderJob> _jobs;
+    std::vector<size_t> _order;
     std::atomic<size_t> _next{0};
     size_t _finished = 0;
     int _busy = 0;
