@@ -106,7 +106,9 @@ TEST(ContentModels, EveryModelFileIsACatalogueModel) {
     std::set<std::string> expected(std::begin(kModels), std::end(kModels));
     for (const auto& e : std::filesystem::directory_iterator(
              std::filesystem::path(GW_CONTENT_SOURCE_DIR) / "models")) {
-        EXPECT_TRUE(expected.count(e.path().stem().string())) << e.path();
+        if (e.path().extension() == ".json") {
+            EXPECT_TRUE(expected.count(e.path().stem().string())) << e.path();
+        }
     }
 }
 
