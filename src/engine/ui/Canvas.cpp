@@ -5,6 +5,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiCast.h"
@@ -39,6 +40,10 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
+    std::erase(Registry(), this);
+}
+
+void Canvas::OnDestroy() {
     std::erase(Registry(), this);
 }
 
@@ -112,6 +117,17 @@ std::vector<Canvas*> Canvas::LayersBottomToTop() {
 void Canvas::UpdateRootCanvases() {
     for (Canvas* c : Registry()) {
         c->UpdateRootRect();
+    }
+}
+
+void Canvas::ForceUpdateCanvases() {
+    UpdateRootCanvases();
+    // Layout may enable or disable canvases; walk a copy.
+    const std::vector<Canvas*> canvases = Registry();
+    for (Canvas* c : canvases) {
+        if (c->IsRootCanvas()) {
+            LayoutRebuilder::Rebuild(c->GetGameObject());
+        }
     }
 }
 

@@ -46,6 +46,9 @@ public:
     static std::vector<Canvas*> LayersBottomToTop();
     /// Sizes the root canvases for the current screen.
     static void UpdateRootCanvases();
+    /// Sizes the root canvases and runs layout on them now, rather than at the next Render
+    /// phase (for code that reads sizes a layout group or fitter decides).
+    static void ForceUpdateCanvases();
 
     void Reflect(FieldVisitor& visitor) override;
 
@@ -53,6 +56,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void UpdateRootRect();

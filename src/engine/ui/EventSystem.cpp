@@ -111,7 +111,15 @@ bool EventSystem::IsPointerOverUi() {
 
 void EventSystem::Process() {
     Input::BeginFrame();
-    for (const Input::PointerEvent& e : Input::FramePointerEvents()) {
+    const auto& frameEvents = Input::FramePointerEvents();
+    for (size_t i = 0; i < frameEvents.size(); ++i) {
+        const Input::PointerEvent& e = frameEvents[i];
+        // A burst of moves (a fast mouse) only needs its last one: each costs a raycast, and
+        // drags measure from the last position anyway.
+        if (e.kind == Input::PointerEvent::Kind::Move && i + 1 < frameEvents.size() &&
+            frameEvents[i + 1].kind == Input::PointerEvent::Kind::Move) {
+            continue;
+        }
         switch (e.kind) {
             case Input::PointerEvent::Kind::Down:
                 Move(e.position);

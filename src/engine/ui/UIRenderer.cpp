@@ -48,12 +48,7 @@ void UIRenderer::OnRender() {
     const bool draw = _renderer && (!_renderer->IsHeadless() || _alwaysDraw || !_captures.empty());
     if (!draw) {
         // Nobody sees this frame, but layout still settles (sizes that follow text, fitters).
-        Canvas::UpdateRootCanvases();
-        for (Canvas* canvas : Canvas::Active()) {
-            if (canvas->IsRootCanvas()) {
-                LayoutRebuilder::Rebuild(canvas->GetGameObject());
-            }
-        }
+        Canvas::ForceUpdateCanvases();
         for (Capture& c : _captures) {
             Log::Error("Screenshot " + c.path + " not written: no renderer");
             if (c.done) {

@@ -7,8 +7,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiCast.h"
 
@@ -240,6 +242,13 @@ std::optional<std::string> UiQuery::LabelText(const GameObject& object) {
 
 bool UiQuery::IsActive(const GameObject& object) {
     return object.ActiveInHierarchy();
+}
+
+bool UiQuery::IsInteractable(const GameObject& object) {
+    if (const Selectable* selectable = UiFind<Selectable>(object)) {
+        return selectable->IsInteractable();
+    }
+    return CanvasGroup::Resolve(object).interactable;
 }
 
 }  // namespace Engine

@@ -43,6 +43,9 @@ public:
     static std::optional<std::string> LabelText(const GameObject& object);
     /// Active in the hierarchy (it and every parent).
     static bool IsActive(const GameObject& object);
+    /// The first selectable's verdict (its switch and the canvas groups above), or, for an
+    /// object without one, the canvas groups' alone.
+    static bool IsInteractable(const GameObject& object);
 };
 
 }  // namespace Engine
