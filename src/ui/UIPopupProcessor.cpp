@@ -1,5 +1,7 @@
 #include "ui/UIPopupProcessor.h"
 
+#include "engine/core/FieldVisitor.h"
+
 #include <algorithm>
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "ui/UIScreenProcessor.h"
 
+#include "engine/core/FieldVisitor.h"
+
 #include <string>
 
 #include "engine/core/Log.h"

@@ -1,5 +1,7 @@
 #include "ui/UIToastProcessor.h"
 
+#include "engine/core/FieldVisitor.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "ui/TemplateField.h"

@@ -100,6 +100,11 @@ void UiFrameworkFixture::SetUp() {
     Engine::Screen::SetDensityScale(1);
     Journal().clear();
     world = std::make_unique<Engine::Testing::TestWorld>();
+    std::filesystem::remove_all(Root() / "data");
+    std::filesystem::create_directories(Root() / "data");
+    device = std::make_unique<Platform::Sim::SimDevice>(Root() / "data");
+    Platform::Services::SetDevice(device.get());
+    Platform::Services::SetHaptics(&haptics);
     events = std::make_unique<Engine::EventSystem>(world->runtime());
     ui = std::make_unique<Engine::UIRenderer>(world->runtime(), nullptr);
 
@@ -132,10 +137,14 @@ void UiFrameworkFixture::TearDown() {
     ui.reset();
     events.reset();
     world.reset();
+    Platform::Services::SetHaptics(nullptr);
+    Platform::Services::SetDevice(nullptr);
+    device.reset();
     Engine::Input::Reset();
 }
 
-UIService& UiFrameworkFixture::MakeService(UIScreenType defaultScreen, bool saveFirstScreen) {
+UIService& UiFrameworkFixture::MakeService(UIScreenType defaultScreen, bool saveFirstScreen,
+                                           bool withData) {
     json screens = json::array();
     for (UIScreenType type :
          {UIScreenType::Loading, UIScreenType::Main, UIScreenType::Category, UIScreenType::Sound,
@@ -167,6 +176,14 @@ UIService& UiFrameworkFixture::MakeService(UIScreenType defaultScreen, bool save
                 {"toasts", {"uitest/toasts/Info.json"}}}}}}}},
           {{"name", "Holders"},
            {"children", {{{"name", "Screens"}}, {{"name", "Popups"}}, {{"name", "Toasts"}}}}}}}};
+    if (withData) {
+        node["children"].insert(node["children"].begin(),
+                                json{{"name", "DataService"},
+                                     {"components",
+                                      {{{"type", "DataService"},
+                                        {"_profileName", "UiTest"},
+                                        {"_defaultProfile", "profiles/DefaultProfile.json"}}}}});
+    }
     Engine::TemplateAsset asset{"uitest/Services.json", node};
     std::vector<std::string> errors;
     Engine::GameObject* root = Engine::Prefab::Instantiate(asset, nullptr, &errors);
