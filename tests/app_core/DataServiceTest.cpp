@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "core/AtomicFile.h"
@@ -220,6 +221,45 @@ TEST_F(DataServiceTest, DeleteSaveAndSetDefaultData) {
     EXPECT_EQ(Stored(), Profile());
     service->Data().CurrencyData.clear();
     EXPECT_FALSE(Profile().CurrencyData.empty()) << "the live record shares nothing with it";
+}
+
+// Damaged files come from outside: any change to a good file either reads as a record or is
+// refused with a reason, never a crash.
+TEST(DataServiceDecodeTest, MutatedFilesReadOrAreRefused) {
+    GameData data;
+    data.IternalData.unlockedCategories = {"category_farmanimals", "category_cars"};
+    data.TrackDatas = {{true, 3, 4}};
+    data.CurrencyData.push_back(CurrencyData{}.Build(CurrencyType::Coins));
+    const std::string good = DataService::Encode(data);
+    const std::string json = *Tools::Base64::Decode(good);
+    std::mt19937 rng(99);
+    int refused = 0;
+    for (int i = 0; i < 2000; ++i) {
+        // Half the time damage the Base64 text, half the time the JSON inside it.
+        std::string bytes = i % 2 ? good : json;
+        for (int k = 0, edits = 1 + static_cast<int>(rng() % 4); k < edits; ++k) {
+            size_t at = rng() % bytes.size();
+            switch (rng() % 3) {
+                case 0:
+                    bytes[at] = static_cast<char>(rng() & 0xFF);
+                    break;
+                case 1:
+                    bytes.erase(at, 1 + rng() % 8);
+                    break;
+                default:
+                    bytes.insert(at, 1, "{}[]\",:0e-"[rng() % 11]);
+                    break;
+            }
+        }
+        const std::string text = i % 2 ? bytes : Tools::Base64::Encode(bytes);
+        GameData out;
+        std::string error;
+        if (!DataService::Decode(text, out, error)) {
+            EXPECT_FALSE(error.empty());
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 1000);
 }
 
 }  // namespace
