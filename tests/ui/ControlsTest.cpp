@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
@@ -112,6 +113,29 @@ TEST_F(ScrollRectTest, ValueChangedReportsMoves) {
     world->Frames(1);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_NEAR(seen[0].y, 0.5f, 1e-4f);
+}
+
+TEST_F(ScrollRectTest, VerticalScrollbarFollowsTheContentAndDrivesIt) {
+    RectTransform* track = MakeRect("Scrollbar", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                    {220, 0}, {20, 400});
+    auto* bar = track->GetGameObject().AddComponent<Scrollbar>();
+    bar->SetDirection(Scrollbar::Direction::BottomToTop);
+    RectTransform* handle =
+        MakeRect("Handle", &track->GetGameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    handle->GetGameObject().AddComponent<Image>();
+    bar->SetHandleRect(handle);
+    scroll->SetVerticalScrollbar(bar);
+    EXPECT_NEAR(bar->Size(), 400.0f / 1200.0f, 1e-4f);
+    EXPECT_NEAR(bar->Value(), 1, 1e-4f);
+
+    scroll->SetVerticalNormalizedPosition(0.25f);
+    world->Frames(1);
+    EXPECT_NEAR(bar->Value(), 0.25f, 1e-4f);
+    EXPECT_NEAR(handle->AnchorMin().y, 0.25f * (1 - 1 / 3.0f), 1e-4f);
+
+    bar->SetValue(0.5f);
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.5f, 1e-4f);
+    EXPECT_NEAR(Y(), 400, 0.01f);
 }
 
 class SliderTest : public ControlsTest {

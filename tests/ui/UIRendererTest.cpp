@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Shadow.h"
 #include "tests/ui/UiFixture.h"
 
 namespace Engine::Testing {
@@ -133,6 +134,27 @@ TEST_F(UIRendererTest, FilledImageShowsItsShare) {
     EXPECT_TRUE(Near(at(50, 8), {0, 0, 255, 255}));
     EXPECT_TRUE(Near(at(14, 8), {255, 0, 0, 255}));
     EXPECT_TRUE(Near(at(50, 40), {255, 0, 0, 255}));
+}
+
+TEST_F(UIRendererTest, DropShadowDrawsBeneathAtItsOffset) {
+    Image* card = AddImage("Card", canvas, {0, 1}, {0, 1}, {0, 1}, {10, -10}, {20, 10});
+    card->SetColor({1, 1, 1, 1});
+    auto* shadow = card->GetGameObject().AddComponent<Shadow>();
+    shadow->SetEffectColor({0, 0, 0, 1});
+    shadow->SetEffectDistance({4, -2});  // right and down
+    ASSERT_TRUE(ui->DrawFrame());
+    auto pixels = renderer->ReadPixels();
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * 64 + x) * 4];
+        return Rgba{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(Near(at(10, 10), {255, 255, 255, 255})) << "the card on top";
+    EXPECT_TRUE(Near(at(29, 19), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(at(32, 21), {0, 0, 0, 255})) << "the shadow shows past the card";
+    EXPECT_TRUE(Near(at(33, 22), {255, 0, 0, 255}));
+    Graphic* hit = events->Raycast({32, 21});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->GetGameObject().Name(), "Back") << "a shadow takes no pointer";
 }
 
 }  // namespace

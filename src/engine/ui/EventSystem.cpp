@@ -87,7 +87,7 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 p) {
     const auto& items = _list.Items();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic;
-        if (!g->RaycastTarget() || !it->blocksRaycasts || !g->IsActiveAndEnabled()) {
+        if (it->shadow || !g->RaycastTarget() || !it->blocksRaycasts || !g->IsActiveAndEnabled()) {
             continue;
         }
         if (it->clipped && !it->clip.Contains(p)) {

@@ -91,7 +91,7 @@ Rect Image::DrawRect(const Sprite* sprite) const {
 void Image::Draw(UiDrawContext& ctx) {
     auto spritePtr = GetSprite();
     const Sprite* sprite = spritePtr.get();
-    const Color color = FinalColor(ctx.alpha);
+    const Color color = ctx.Resolve(FinalColor(ctx.alpha));
     if (color.a <= 0) {
         return;
     }
@@ -130,7 +130,7 @@ void Image::Draw(UiDrawContext& ctx) {
             source.h -= texCut;
         }
     }
-    if (!UiDrawContext::Place(rt, local, quad)) {
+    if (!ctx.PlaceShifted(rt, local, quad)) {
         return;
     }
     if (!sprite || !sprite->texture) {
@@ -187,7 +187,7 @@ void Image::DrawRadial(UiDrawContext& ctx, const Sprite* sprite, const Rect& loc
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(points.size());
     for (const Vector2& p : points) {
-        const Vector2 s = UiDrawContext::ToScreen(world, p);
+        const Vector2 s = UiDrawContext::ToScreen(world, p) + ctx.offset;
         SDL_Vertex v{};
         v.position = {s.x, s.y};
         v.color = vc;

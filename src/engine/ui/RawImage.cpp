@@ -45,13 +45,13 @@ void RawImage::Draw(UiDrawContext& ctx) {
                 ctx.renderer.CreateTexture(_pendingW, _pendingH, _pendingMode, _pending.data());
         }
     }
-    const Color color = FinalColor(ctx.alpha);
+    const Color color = ctx.Resolve(FinalColor(ctx.alpha));
     if (color.a <= 0) {
         return;
     }
     QuadParams quad;
     quad.tint = color;
-    if (!UiDrawContext::Place(GetRectTransform(), GetRectTransform().GetRect(), quad)) {
+    if (!ctx.PlaceShifted(GetRectTransform(), GetRectTransform().GetRect(), quad)) {
         return;
     }
     if (!_texture) {

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiCast.h"
 
 namespace Engine {
@@ -57,6 +58,59 @@ RectTransform* ScrollRect::Viewport() const {
 
 void ScrollRect::SetViewport(RectTransform* viewport) {
     _viewport = Handle<RectTransform>(viewport);
+}
+
+Scrollbar* ScrollRect::HorizontalScrollbar() const {
+    return _bars[0].Get();
+}
+
+void ScrollRect::SetHorizontalScrollbar(Scrollbar* bar) {
+    Listen(bar, 0);
+}
+
+Scrollbar* ScrollRect::VerticalScrollbar() const {
+    return _bars[1].Get();
+}
+
+void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) {
+    Listen(bar, 1);
+}
+
+void ScrollRect::Listen(Scrollbar* bar, int axis) {
+    if (Scrollbar* old = _bars[axis].Get()) {
+        old->onValueChanged.Remove(_barTokens[axis]);
+    }
+    _bars[axis] = Handle<Scrollbar>(bar);
+    _barTokens[axis] = 0;
+    if (bar && IsActiveAndEnabled()) {
+        _barTokens[axis] =
+            bar->onValueChanged.Add(this, [this, axis](float v) { SetNormalizedAxis(v, axis); });
+    }
+    UpdateScrollbars();
+}
+
+void ScrollRect::OnEnable() {
+    for (int axis = 0; axis < 2; ++axis) {
+        Listen(_bars[axis].Get(), axis);
+    }
+}
+
+void ScrollRect::UpdateScrollbars() {
+    if (!_content) {
+        return;
+    }
+    UpdateBounds();
+    const Vector2 normalized = NormalizedPosition();
+    for (int axis = 0; axis < 2; ++axis) {
+        Scrollbar* bar = _bars[axis].Get();
+        if (!bar) {
+            continue;
+        }
+        const float content = Get(_contentBounds.Size(), axis);
+        const float view = Get(_viewBounds.Size(), axis);
+        bar->SetSize(content > 0 ? Mathf::Clamp01(view / content) : 1.0f);
+        bar->SetValueWithoutNotify(Get(normalized, axis));
+    }
 }
 
 void ScrollRect::UpdateBounds() {
@@ -199,6 +253,12 @@ void ScrollRect::OnEndDrag(PointerEventData&) {
 void ScrollRect::OnDisable() {
     _dragging = false;
     _velocity = {};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (Scrollbar* bar = _bars[axis].Get()) {
+            bar->onValueChanged.Remove(_barTokens[axis]);
+        }
+        _barTokens[axis] = 0;
+    }
 }
 
 void ScrollRect::LateUpdate() {
@@ -243,6 +303,7 @@ void ScrollRect::LateUpdate() {
     const Vector2 now = content->AnchoredPosition();
     if (!_hasPrev || !(_viewBounds == _prevViewBounds) || !(_contentBounds == _prevContentBounds) ||
         !(now == _prevPosition)) {
+        UpdateScrollbars();
         if (_hasPrev) {
             onValueChanged.Raise(NormalizedPosition());
         }
@@ -297,6 +358,8 @@ void ScrollRect::Reflect(FieldVisitor& v) {
     Component::Reflect(v);
     v.Field("content", _content);
     v.Field("viewport", _viewport);
+    v.Field("horizontalScrollbar", _bars[0]);
+    v.Field("verticalScrollbar", _bars[1]);
     v.Field("horizontal", _horizontal);
     v.Field("vertical", _vertical);
     v.Field("movementType", _movementType);

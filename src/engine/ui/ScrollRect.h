@@ -11,6 +11,7 @@
 namespace Engine {
 
 class RectTransform;
+class Scrollbar;
 
 /// Scrolls a content rectangle inside a viewport by dragging. Elastic movement lets the content
 /// be pulled past its edges with growing resistance and springs it back (`Elasticity` is the
@@ -34,6 +35,11 @@ public:
     /// The viewport; its own rectangle when none is set.
     RectTransform* Viewport() const;
     void SetViewport(RectTransform* viewport);
+    /// Scroll bars kept in step with the content; dragging them scrolls it.
+    Scrollbar* HorizontalScrollbar() const;
+    void SetHorizontalScrollbar(Scrollbar* bar);
+    Scrollbar* VerticalScrollbar() const;
+    void SetVerticalScrollbar(Scrollbar* bar);
     bool Horizontal() const { return _horizontal; }
     void SetHorizontal(bool on) { _horizontal = on; }
     bool Vertical() const { return _vertical; }
@@ -67,6 +73,7 @@ public:
     void Reflect(FieldVisitor& visitor) override;
 
 protected:
+    void OnEnable() override;
     void LateUpdate() override;
     void OnDisable() override;
 
@@ -81,7 +88,11 @@ private:
     void SetContentAnchoredPosition(Vector2 position);
     void SetNormalizedAxis(float value, int axis);
     static float RubberDelta(float overStretching, float viewSize);
+    void UpdateScrollbars();
+    void Listen(Scrollbar* bar, int axis);
 
+    Handle<Scrollbar> _bars[2];
+    unsigned long long _barTokens[2] = {0, 0};
     Handle<RectTransform> _content;
     Handle<RectTransform> _viewport;
     bool _horizontal = true;

@@ -182,10 +182,10 @@ void TextLabel::Draw(UiDrawContext& ctx) {
     TextRenderer* text = UiAssets::Text();
     QuadParams quad;
     const RectTransform& rt = GetRectTransform();
-    if (!UiDrawContext::Place(rt, rt.GetRect(), quad)) {
+    if (!ctx.PlaceShifted(rt, rt.GetRect(), quad)) {
         return;
     }
-    const Color tint{_tint.r, _tint.g, _tint.b, alpha};
+    const Color tint = ctx.Resolve(Color{_tint.r, _tint.g, _tint.b, alpha});
     const Vector2 topLeft{quad.destination.x, quad.destination.y};
     text->Draw(ctx.renderer, *layout, topLeft, tint, quad.rotation, {0.5f, 0.5f},
                {quad.destination.w, quad.destination.h});

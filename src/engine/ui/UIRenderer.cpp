@@ -7,7 +7,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/UiAssets.h"
 #include "engine/ui/UiDrawContext.h"
 
@@ -106,7 +108,19 @@ bool UIRenderer::DrawFrame() {
         if (clipOn && clip.Empty()) {
             continue;
         }
-        UiDrawContext ctx{*_renderer, item.alpha};
+        UiDrawContext ctx{*_renderer};
+        ctx.alpha = item.alpha;
+        if (item.shadow) {
+            const Shadow& shadow = *item.shadow;
+            ctx.shadow = true;
+            ctx.shadowColor = shadow.EffectColor();
+            ctx.shadowUsesGraphicAlpha = shadow.UseGraphicAlpha();
+            // The distance is in canvas units, y up; the screen's y runs down.
+            const Matrix4x4 world = item.graphic->GetRectTransform().WorldMatrix();
+            const Vector2 d = shadow.EffectDistance();
+            const Vector3 v = world.MultiplyVector({d.x, d.y, 0});
+            ctx.offset = {v.x, -v.y};
+        }
         item.graphic->Draw(ctx);
         ++drawn;
     }

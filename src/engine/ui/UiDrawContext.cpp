@@ -41,6 +41,24 @@ bool UiDrawContext::Place(const RectTransform& rt, const Rect& local, QuadParams
     return true;
 }
 
+Color UiDrawContext::Resolve(Color color) const {
+    if (!shadow) {
+        return color;
+    }
+    const float a = shadowUsesGraphicAlpha ? color.a : alpha;
+    return {shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * a};
+}
+
+bool UiDrawContext::PlaceShifted(const RectTransform& rt, const Rect& local,
+                                 QuadParams& quad) const {
+    if (!Place(rt, local, quad)) {
+        return false;
+    }
+    quad.destination.x += offset.x;
+    quad.destination.y += offset.y;
+    return true;
+}
+
 Rect UiDrawContext::ScreenBounds(const RectTransform& rt) {
     std::array<Vector3, 4> c;
     rt.GetWorldCorners(c);

@@ -8,6 +8,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/UiCast.h"
 #include "engine/ui/UiDrawContext.h"
 
@@ -90,6 +91,11 @@ void Visit(GameObject& node, Canvas* layer, Context ctx, std::vector<UiDrawList:
         item.alpha = ctx.group.alpha;
         item.blocksRaycasts = ctx.group.blocksRaycasts;
         item.visible = !hiddenMaskGraphic;
+        if (const Shadow* shadow = UiFind<Shadow>(node); shadow && shadow->Enabled()) {
+            UiDrawList::Item under = item;
+            under.shadow = shadow;
+            out.push_back(under);
+        }
         out.push_back(item);
     }
     Rect clip;

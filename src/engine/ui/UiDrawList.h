@@ -8,6 +8,7 @@ namespace Engine {
 
 class Canvas;
 class Graphic;
+class Shadow;
 
 /// The graphics of every active canvas in drawing order: layers (root canvases and nested ones
 /// that override sorting) from the lowest sort order up, and within a layer depth first,
@@ -27,6 +28,8 @@ public:
         bool blocksRaycasts = true;
         /// False for a mask's own graphic that is not shown (it still takes the pointer).
         bool visible = true;
+        /// Set for the extra, drawn-only entry of a graphic's drop shadow (just before it).
+        const Shadow* shadow = nullptr;
     };
 
     /// Sizes the root canvases for the screen, runs layout, and collects the items.
