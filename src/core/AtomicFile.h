@@ -13,7 +13,9 @@ namespace Velvik::Core::Tools {
 /// old content or the new, never a mix and never nothing.
 class AtomicFile {
 public:
-    /// False with `error` set when any step fails; the old file is then untouched.
+    /// False with `error` set when any step fails. The path then holds the old content, except
+    /// when only the final flush of the folder failed: the new content is in place but may not
+    /// survive a power cut.
     static bool Write(const std::filesystem::path& path, std::string_view content,
                       std::string& error);
     /// The whole file, or none with `error` set.

@@ -158,7 +158,7 @@ void DataService::SetDefaultData() {
 bool DataService::Save() {
     std::string error;
     if (!Tools::AtomicFile::Write(SavePath(), Encode(_data), error)) {
-        Engine::Log::Error("Data Service: save failed, the previous file is kept: " + error, this);
+        Engine::Log::Error("Data Service: save failed: " + error, this);
         return false;
     }
     return true;

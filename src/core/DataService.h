@@ -29,7 +29,8 @@ public:
 
     void Init() override;
     /// Writes the whole record, replacing the file atomically. False (and an error in the log)
-    /// when the file could not be written; the old file is then intact.
+    /// when any step failed; the file then holds the old record, or the new one when only the
+    /// last flush of the folder failed.
     /// Virtual so that a test double can count or refuse saves.
     virtual bool Save();
     void Load();
