@@ -159,6 +159,19 @@ TEST(IconRasterizer, SameSceneGivesSameBytesOnAnyThread) {
     }
 }
 
+TEST(IconRasterizer, SizesCanAlternateOnOneRasterizer) {
+    auto model = Parse(Scene(kBall));
+    IconInstance icon(model);
+    const int sizes[][2] = {{64, 64}, {100, 40}, {30, 90}, {64, 64}, {100, 40}};
+    IconRasterizer shared;
+    for (const auto& size : sizes) {
+        RgbaTexture reused, fresh;
+        shared.Render(icon, reused, size[0], size[1]);
+        IconRasterizer().Render(icon, fresh, size[0], size[1]);
+        EXPECT_EQ(reused.pixels, fresh.pixels) << size[0] << "x" << size[1];
+    }
+}
+
 TEST(IconRasterizer, UnchangedSceneIsNotDrawnAgain) {
     auto model = Parse(Scene(kBall, R"(, "parameters": [], "states": [{"name": "Rest",
         "clip": {"length": 1, "tracks": [{"part": "ball", "position": [[0, 0, 0, 0], [1, 0, 1, 0]]}]}}])"));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -55,13 +56,18 @@ int PickLevel(const ModelPart& part, const Matrix4x4& world, const Camera3D& cam
 }  // namespace
 
 void IconRasterizer::Prepare(int width, int height, int depthBits) {
-    if (width != _width || height != _height) {
-        _width = width;
-        _height = height;
-        _samples.assign(static_cast<size_t>(width) * height * 4, 0);
-        _rowMin.assign(height, width);
-        _rowMax.assign(height, -1);
-        _depth.assign(static_cast<size_t>(width) * height * 4, FLT_MAX);
+    // Every sample is back to clear after each picture, whatever its size, so a new size only
+    // needs more room, never a clear: icons of different sizes can share one rasteriser.
+    _width = width;
+    _height = height;
+    size_t samples = static_cast<size_t>(width) * height * 4;
+    if (_samples.size() < samples) {
+        _samples.resize(samples, 0);
+        _depth.resize(samples, FLT_MAX);
+    }
+    if (_rowMin.size() < static_cast<size_t>(height)) {
+        _rowMin.resize(height, INT_MAX);
+        _rowMax.resize(height, -1);
     }
     _depthScale = depthBits >= 32 ? 0.0f : static_cast<float>((1u << depthBits) - 1u);
     _dirtyMinY = height;
@@ -476,7 +482,7 @@ void IconRasterizer::Resolve(RgbaTexture& target) {
         uint8_t* row = target.pixels.data() + rowBytes * y;
         int x0 = _rowMin[y];
         int x1 = _rowMax[y];
-        _rowMin[y] = _width;
+        _rowMin[y] = INT_MAX;
         _rowMax[y] = -1;
         if (x0 > x1) {
             std::memset(row, 0, rowBytes);
