@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/TextRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAssets.h"
@@ -83,6 +84,36 @@ TEST_F(TextLabelTest, HorizontalFitFollowsThePreferredWidthUnlessSwitchedOff) {
     label->GetRectTransform().SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 150);
     world->Frames(1);
     EXPECT_NEAR(label->GetRectTransform().Size().x, 150, 0.01f);
+}
+
+TEST_F(TextLabelTest, RichLabelPlacesInlineSpritesColoursAndLineBreaks) {
+    auto* label =
+        MakeLabel<RichText>({600, 300}, "<color=#FF0000>Hot</color> <sprite index=0>\nnext");
+    auto sprite = std::make_shared<Sprite>();
+    sprite->key = "test/icon";
+    sprite->rect = {0, 0, 32, 32};
+    label->SetSprites({sprite});
+    auto layout = label->GetLayout();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_EQ(layout->sprites.size(), 1u);
+    EXPECT_EQ(layout->sprites[0].sprite, sprite);
+    EXPECT_EQ(layout->lines.size(), 2u);
+    ASSERT_FALSE(layout->glyphs.empty());
+    EXPECT_EQ(layout->glyphs.front().color, (Color{1, 0, 0, 1}));
+}
+
+TEST_F(TextLabelTest, GlyphsAreShapedAtTheCanvasScale) {
+    Screen::SetSize(540, 960);  // half the reference resolution
+    GameObject* canvas = MakeCanvas("Canvas");
+    canvas->GetComponent<Canvas>()->SetScaleFactor(0.5f);
+    RectTransform* rt = MakeBox("Label", canvas, {0, 0}, {400, 100});
+    auto* label = rt->GetGameObject().AddComponent<Text>();
+    label->SetText("Crisp");
+    label->SetFontSize(40);
+    Canvas::UpdateRootCanvases();
+    auto layout = label->GetLayout();
+    EXPECT_EQ(layout->fontSize, 40);
+    EXPECT_EQ(layout->pixelSize, 20) << "rasterised at the size it is shown";
 }
 
 TEST_F(TextLabelTest, TypeSelectorsOfBothLabelsMatchTheirCommonBase) {

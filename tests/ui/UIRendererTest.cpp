@@ -8,6 +8,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Shadow.h"
 #include "tests/ui/UiFixture.h"
@@ -134,6 +135,26 @@ TEST_F(UIRendererTest, FilledImageShowsItsShare) {
     EXPECT_TRUE(Near(at(50, 8), {0, 0, 255, 255}));
     EXPECT_TRUE(Near(at(14, 8), {255, 0, 0, 255}));
     EXPECT_TRUE(Near(at(50, 40), {255, 0, 0, 255}));
+}
+
+TEST_F(UIRendererTest, RawImageShowsCpuPixelsAndItsUvRect) {
+    // A 2 x 1 premultiplied buffer: green on the left, half-transparent blue on the right.
+    const uint8_t pixels[] = {0, 255, 0, 255, 0, 0, 128, 128};
+    RectTransform* rt = MakeRect("Icon", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* raw = rt->GetGameObject().AddComponent<RawImage>();
+    raw->SetPixels(2, 1, pixels, AlphaMode::Premultiplied, 1);
+    ASSERT_TRUE(ui->DrawFrame());
+    auto shot = renderer->ReadPixels();
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &shot[(static_cast<size_t>(y) * 64 + x) * 4];
+        return Rgba{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(Near(at(10, 20), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(at(50, 20), {127, 0, 128, 255}, 3)) << "blue at half over red";
+    raw->SetUvRect({0.5f, 0, 0.5f, 1});  // the right texel only
+    ASSERT_TRUE(ui->DrawFrame());
+    shot = renderer->ReadPixels();
+    EXPECT_TRUE(Near(at(10, 20), {127, 0, 128, 255}, 3));
 }
 
 TEST_F(UIRendererTest, DropShadowDrawsBeneathAtItsOffset) {
