@@ -132,9 +132,13 @@ size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target,
 
         _vertices.resize(mesh.positions.size());
         for (size_t vi = 0; vi < mesh.positions.size(); ++vi) {
-            Vector4 clip = mvp.MultiplyPoint4(mesh.positions[vi]);
+            const Vector3& p = mesh.positions[vi];
             ClipVertex& cv = _vertices[vi];
-            cv.x = clip.x, cv.y = clip.y, cv.z = clip.z, cv.w = clip.w;
+            // Inline MultiplyPoint4: this loop runs for every vertex of every icon.
+            cv.x = mvp.m[0][0] * p.x + mvp.m[1][0] * p.y + mvp.m[2][0] * p.z + mvp.m[3][0];
+            cv.y = mvp.m[0][1] * p.x + mvp.m[1][1] * p.y + mvp.m[2][1] * p.z + mvp.m[3][1];
+            cv.z = mvp.m[0][2] * p.x + mvp.m[1][2] * p.y + mvp.m[2][2] * p.z + mvp.m[3][2];
+            cv.w = mvp.m[0][3] * p.x + mvp.m[1][3] * p.y + mvp.m[2][3] * p.z + mvp.m[3][3];
             int code = 0;
             code |= (cv.x < -cv.w) << 0;
             code |= (cv.x > cv.w) << 1;
