@@ -89,7 +89,9 @@ TEST_P(ContentModel, PlaysAndReturnsToRestInsideItsIcon) {
     animator.SetBool("Play", true);
     icon.Advance(1 / 60.0f);
     EXPECT_EQ(animator.CurrentStateName(), "Play");
-    animator.SetBool("Play", false);  // what the app's behaviour does on entry's exit, early
+    // The app's behaviour clears "Play" when the state is left; it is not registered here, so
+    // clear it now, or the end of the clip would go to rest and straight back to Play.
+    animator.SetBool("Play", false);
     float length = model->animation.states[model->animation.FindState("Play")].clip.length;
     for (int i = 0; i < 6; ++i) {
         icon.Advance(length / 6);
