@@ -26,8 +26,9 @@ protected:
 private:
     Engine::Task Animate();
 
-    /// Seconds of real time.
-    float frameDuration = 0.1f;
+    /// Seconds of real time; a double, so that an authored 0.1 waits 0.1 and not a hair more
+    /// (which would cost a whole frame).
+    double frameDuration = 0.1;
     /// Sprite keys ("sprites/star").
     std::vector<std::string> sprites;
     int _framesChanged = 0;

@@ -37,8 +37,8 @@ public:
 
 protected:
     ProjectConstants::UIToastType toastType = ProjectConstants::UIToastType::Info;
-    /// Seconds of game time on show.
-    float closeDelay = 2.0f;
+    /// Seconds of game time on show (a double: a float's rounding can cost a frame).
+    double closeDelay = 2.0;
     /// UI units.
     int maxToastWidth = 800;
     Engine::Handle<Engine::TextLabel> tmp;
