@@ -23,28 +23,29 @@ constexpr std::array<int8_t, 256> kReverse = MakeReverse();
 }  // namespace
 
 std::string Base64::Encode(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    char* o = out.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        uint32_t n = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16 |
-                     static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8 |
-                     static_cast<unsigned char>(bytes[i + 2]);
-        out += kAlphabet[n >> 18 & 63];
-        out += kAlphabet[n >> 12 & 63];
-        out += kAlphabet[n >> 6 & 63];
-        out += kAlphabet[n & 63];
+        uint32_t n =
+            static_cast<uint32_t>(in[i]) << 16 | static_cast<uint32_t>(in[i + 1]) << 8 | in[i + 2];
+        *o++ = kAlphabet[n >> 18 & 63];
+        *o++ = kAlphabet[n >> 12 & 63];
+        *o++ = kAlphabet[n >> 6 & 63];
+        *o++ = kAlphabet[n & 63];
     }
-    size_t rest = bytes.size() - i;
-    if (rest > 0) {
-        uint32_t n = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+    const size_t rest = bytes.size() - i;
+    if (rest > 0) {  // the padding is already in place
+        uint32_t n = static_cast<uint32_t>(in[i]) << 16;
         if (rest == 2) {
-            n |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+            n |= static_cast<uint32_t>(in[i + 1]) << 8;
         }
-        out += kAlphabet[n >> 18 & 63];
-        out += kAlphabet[n >> 12 & 63];
-        out += rest == 2 ? kAlphabet[n >> 6 & 63] : '=';
-        out += '=';
+        o[0] = kAlphabet[n >> 18 & 63];
+        o[1] = kAlphabet[n >> 12 & 63];
+        if (rest == 2) {
+            o[2] = kAlphabet[n >> 6 & 63];
+        }
     }
     return out;
 }
