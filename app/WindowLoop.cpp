@@ -1,6 +1,7 @@
 #include "app/WindowLoop.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "app/Application.h"
@@ -58,7 +59,12 @@ int WindowLoop::Run(const Options& options, Display& display) {
             next = now;  // late frames do not pile up into a burst
         }
     }
-    Engine::Log::Info("Window closed: quitting");
+    const double seconds = Engine::Time::RealtimeSinceStartup();
+    char line[96];
+    std::snprintf(line, sizeof line, "Window closed after %lld frames (%.1f per second): quitting",
+                  Engine::Time::FrameCount(),
+                  seconds > 0 ? static_cast<double>(Engine::Time::FrameCount()) / seconds : 0.0);
+    Engine::Log::Info(line);
     app.Stop();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "app/Display.h"
 #include "app/ScenarioRunner.h"
 #include "app/UiCommands.h"
+#include "app/UiServiceConditions.h"
 #include "app/WindowLoop.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Content.h"
@@ -28,6 +29,7 @@ int RunScenario(Options options) {
     }
     ScenarioRunner runner(app);
     UiCommands ui(runner, app, *display);
+    UiServiceConditions::Register(runner, ui);
     return runner.Run(options.script);
 }
 
