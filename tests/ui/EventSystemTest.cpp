@@ -222,6 +222,17 @@ TEST_F(EventSystemTest, ButtonTintsItsGraphicWhilePressed) {
     EXPECT_EQ(image->TintColor(), (Color{1, 1, 1, 0.25f}));
 }
 
+TEST_F(EventSystemTest, TouchModeLeavesNoHoverAfterTheFingerLifts) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    Image* image = MakeImage("Button", canvas, {0, 0}, {200, 100});
+    auto* button = image->GetGameObject().AddComponent<Button>();
+    Tap(centre);
+    EXPECT_EQ(button->CurrentState(), Selectable::State::Highlighted) << "a mouse stays over it";
+    events->SetTouchMode(true);
+    Tap(centre);
+    EXPECT_EQ(button->CurrentState(), Selectable::State::Normal);
+}
+
 TEST_F(EventSystemTest, BackKeyAndPointerEdgesLastOneFrame) {
     Input::InjectKeyPress(KeyCode::Escape);
     Input::InjectPointerDown({10, 10});

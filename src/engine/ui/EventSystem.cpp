@@ -131,6 +131,9 @@ void EventSystem::Process() {
             case Input::PointerEvent::Kind::Up:
                 Move(e.position);
                 Release(e.position);
+                if (_touchMode) {
+                    Hover(nullptr);
+                }
                 break;
             case Input::PointerEvent::Kind::Leave:
                 Hover(nullptr);

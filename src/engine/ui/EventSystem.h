@@ -37,6 +37,10 @@ public:
     /// screen density.
     float DragThreshold() const;
     void SetDragThresholdPoints(float points) { _thresholdPoints = points; }
+    /// A finger is gone once lifted: with touch mode on, a release also ends the hover (exit
+    /// events, no highlighted tint left behind). Off by default, as a mouse stays where it is.
+    void SetTouchMode(bool touch) { _touchMode = touch; }
+    bool TouchMode() const { return _touchMode; }
 
     /// The topmost raycast target at a screen point (pixels, y down), or null.
     Graphic* Raycast(Vector2 screenPoint);
@@ -59,6 +63,7 @@ private:
     Runtime& _runtime;
     int _hook = 0;
     float _thresholdPoints = 10;
+    bool _touchMode = false;
     PointerEventData _data;
     bool _pressed = false;
     std::vector<Handle<GameObject>> _hovered;
