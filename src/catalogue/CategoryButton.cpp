@@ -1,0 +1,239 @@
+#include "catalogue/CategoryButton.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "catalogue/CategoryScreen.h"
+#include "catalogue/IRewardedVideoShower.h"
+#include "catalogue/UiRectUtility.h"
+#include "core/DataService.h"
+#include "core/ServiceLocator.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "localization/DLocalizationManager.h"
+#include "ui/UIService.h"
+#include "ui/UIToastType.h"
+
+namespace Gigglewick {
+
+using Velvik::Core::Services::ServiceLocator;
+using Velvik::Core::Services::UI::ScreenOpenProperties;
+using Velvik::Core::Services::UI::UIService;
+
+GW_REGISTER_COMPONENT(CategoryButton)
+
+void CategoryButton::Reflect(Engine::FieldVisitor& v) {
+    Component::Reflect(v);
+    v.Field("_icon", _icon);
+    v.Field("_bottom", _bottom);
+    v.Field("_content", _content);
+    v.Field("_title", _title);
+    v.Field("_vipBackground", _vipBackground);
+    v.Field("_vipTitle", _vipTitle);
+    v.Field("_adIcon", _adIcon);
+    v.Field("_colors", _colors);
+    v.Inject("_uiService", &CategoryButton::_uiService);
+    v.Inject("_dataService", &CategoryButton::_dataService);
+}
+
+std::string CategoryButton::FlatIconKey(const std::string& modelKey) {
+    return "sprites/icons/" + std::filesystem::path(modelKey).stem().string() + ".png";
+}
+
+CategoryButton* CategoryButton::Init(std::shared_ptr<SoundsHolder::SoundCategory> category) {
+    if (!category) {
+        Engine::Log::Error("Category button: no category", this);
+        return this;
+    }
+    _name = category->NameKey();
+    _categoryType = category->Type();
+    Engine::Handle<CategoryButton> self(this);
+    _onClickAction = [self, category] {
+        if (CategoryButton* button = self.Get(); button && button->_uiService) {
+            button->_uiService->Screens().OpenScreen(
+                std::make_shared<CategoryScreen::CategoryScreenOpenProperties>(category), true,
+                true);
+        }
+    };
+    InitCommon(category->SpriteIcon().Empty() ? FlatIconKey(category->ModelIcon().key)
+                                              : category->SpriteIcon().key);
+    return this;
+}
+
+CategoryButton* CategoryButton::Init(std::shared_ptr<SoundsHolder::SpecialScreen> screen) {
+    if (!screen) {
+        Engine::Log::Error("Category button: no special entry", this);
+        return this;
+    }
+    _name = screen->NameKey();
+    _categoryType = screen->GetCategoryType();
+    Engine::Handle<CategoryButton> self(this);
+    const ProjectConstants::UIScreenType type = screen->ScreenType();
+    _onClickAction = [self, type] {
+        if (CategoryButton* button = self.Get(); button && button->_uiService) {
+            button->_uiService->Screens().OpenScreen(std::make_shared<ScreenOpenProperties>(type),
+                                                     true, true);
+        }
+    };
+    InitCommon(FlatIconKey(screen->ModelIcon().key));
+    return this;
+}
+
+void CategoryButton::InitCommon(const std::string& iconKey) {
+    ServiceLocator::InjectServicesInComponent(ServiceLocator::Default(), this);
+
+    _button = GetGameObject().GetComponentInChildren<Engine::Button>(true);
+    if (Engine::Button* button = _button.Get()) {
+        button->onClick.Clear();
+        button->onClick.Add(this, [this] { OnClick(); });
+    } else {
+        Engine::Log::Error("Category button: no button in the entry", this);
+    }
+
+    const bool ad = _categoryType == SoundsHolder::CategoryType::Ad;
+    if (Engine::GameObject* vip = _vipTitle.Get()) {
+        vip->SetActive(ad);
+    }
+    if (Engine::Image* lock = _adIcon.Get()) {
+        lock->GetGameObject().SetActive(!IsUnlocked());
+    }
+    if (Engine::Image* bottom = _bottom.Get()) {
+        bottom->SetEnabled(!ad);
+    }
+    if (ad) {
+        LayOutAdEntry();
+    }
+
+    if (Engine::Image* icon = _icon.Get()) {
+        icon->SetSpriteKey(iconKey);
+    }
+    if (Engine::Text* title = _title.Get()) {
+        title->SetText(DTools::DLocalizationManager::Instance().GetLocalText(_name));
+    }
+
+    StartCoroutine(ColourTask());
+    StartCoroutine(VisibilityTask());
+}
+
+void CategoryButton::LayOutAdEntry() {
+    if (Engine::Image* content = _content.Get()) {
+        content->SetSpriteKey(_vipBackground);
+        content->SetColor(Engine::Color::White());
+    }
+    auto* grid = GetGameObject().GetComponentInParent<Engine::GridLayoutGroup>(true);
+    Engine::GameObject* parent = GetGameObject().Parent();
+    if (!grid || !parent) {
+        return;
+    }
+    // The placeholder keeps the next cell free for the face that spans it.
+    Engine::GameObject* placeholder = Engine::GameObject::Create("Placeholder", parent);
+    placeholder->AddComponent<Engine::RectTransform>();
+    placeholder->SetAsLastSibling();
+    if (Engine::Image* content = _content.Get()) {
+        auto& rect = static_cast<Engine::RectTransform&>(content->GetTransform());
+        rect.SetAnchorMax({2, 1});
+        rect.SetOffsetMax({grid->Spacing().x, 0});
+    }
+}
+
+Engine::Task CategoryButton::ColourTask() {
+    co_await Engine::NextFrame();
+    if (_colors.empty()) {
+        co_return;
+    }
+    const int index = std::max(0, GetGameObject().SiblingIndex());
+    const Engine::Color colour = _colors[static_cast<size_t>(index) % _colors.size()];
+    if (Engine::Image* bottom = _bottom.Get()) {
+        bottom->SetColor(colour);
+    }
+}
+
+Engine::Task CategoryButton::VisibilityTask() {
+    co_await Engine::NextFrame();
+    co_await Engine::NextFrame();
+    _checkIsRectOnScreen = true;
+}
+
+bool CategoryButton::IsUnlocked() const {
+    if (_categoryType != SoundsHolder::CategoryType::Ad) {
+        return true;
+    }
+    if (!_dataService) {
+        return false;
+    }
+    const auto& unlocked = _dataService->Data().IternalData.unlockedCategories;
+    return std::find(unlocked.begin(), unlocked.end(), _name) != unlocked.end();
+}
+
+bool CategoryButton::IconVisible() const {
+    const Engine::Image* icon = _icon.Get();
+    return icon && icon->GetGameObject().ActiveSelf();
+}
+
+void CategoryButton::SetIconVisible(bool visible) {
+    if (Engine::Image* icon = _icon.Get()) {
+        icon->GetGameObject().SetActive(visible);
+    }
+    if (Engine::Image* content = _content.Get()) {
+        content->GetGameObject().SetActive(visible);
+    }
+}
+
+void CategoryButton::Update() {
+    if (!_checkIsRectOnScreen) {
+        return;
+    }
+    auto* rect = dynamic_cast<Engine::RectTransform*>(&GetTransform());
+    if (!rect) {
+        return;
+    }
+    const bool onScreen = UiRectUtility::IsRectOnScreen(*rect);
+    if (onScreen != IconVisible()) {
+        SetIconVisible(onScreen);
+    }
+}
+
+void CategoryButton::OnClick() {
+    if (IsUnlocked()) {
+        if (_onClickAction) {
+            _onClickAction();
+        }
+        return;
+    }
+    IRewardedVideoShower* ads = IRewardedVideoShower::Instance();
+    if (!ads) {
+        return;
+    }
+    Engine::Handle<CategoryButton> self(this);
+    ads->ShowRewardedVideo(
+        [] {},
+        [self] {
+            CategoryButton* button = self.Get();
+            if (!button) {
+                return;
+            }
+            if (button->_dataService) {
+                button->_dataService->Data().IternalData.unlockedCategories.push_back(
+                    button->_name);
+                button->_dataService->Save();
+            }
+            if (button->_onClickAction) {
+                button->_onClickAction();
+            }
+        },
+        [self] {
+            CategoryButton* button = self.Get();
+            if (button && button->_uiService) {
+                button->_uiService->Toasts().ShowToast(
+                    ProjectConstants::UIToastType::Info,
+                    DTools::DLocalizationManager::Instance().GetLocalText("video_failed"));
+            }
+        },
+        nullptr);
+}
+
+}  // namespace Gigglewick

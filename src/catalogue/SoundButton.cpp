@@ -1,0 +1,147 @@
+#include "catalogue/SoundButton.h"
+
+#include <algorithm>
+
+#include "catalogue/CategoryButton.h"
+#include "catalogue/SoundScreenOpenProperties.h"
+#include "catalogue/UiRectUtility.h"
+#include "core/ServiceLocator.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "localization/DLocalizationManager.h"
+#include "ui/UIService.h"
+
+namespace Gigglewick {
+
+using Velvik::Core::Services::ServiceLocator;
+
+GW_REGISTER_COMPONENT(SoundButton)
+
+namespace {
+constexpr float kDisabledAlpha = 0.25f;
+}
+
+void SoundButton::Reflect(Engine::FieldVisitor& v) {
+    Component::Reflect(v);
+    v.Field("_icon", _icon);
+    v.Field("_bottom", _bottom);
+    v.Field("_title", _title);
+    v.Field("_blockAnimDuration", _blockAnimDuration);
+    v.Field("_colors", _colors);
+    v.Inject("_uiService", &SoundButton::_uiService);
+}
+
+SoundButton* SoundButton::Init(std::shared_ptr<SoundsHolder::Sound> sound) {
+    ServiceLocator::InjectServicesInComponent(ServiceLocator::Default(), this);
+    _sound = std::move(sound);
+    _button = GetGameObject().GetComponentInChildren<Engine::Button>(true);
+    if (Engine::Button* button = _button.Get()) {
+        button->onClick.Clear();
+        button->onClick.Add(this, [this] { OnClick(); });
+    }
+    if (!_sound) {
+        Engine::Log::Error("Sound button: no sound", this);
+        return this;
+    }
+    if (Engine::Image* icon = _icon.Get()) {
+        icon->SetSpriteKey(_sound->spriteIcon.Empty()
+                               ? CategoryButton::FlatIconKey(_sound->modelIcon.key)
+                               : _sound->spriteIcon.key);
+    }
+    if (Engine::Text* title = _title.Get()) {
+        title->SetText(DTools::DLocalizationManager::Instance().GetLocalText(_sound->nameKey));
+    }
+    _canvasGroup = GetComponent<Engine::CanvasGroup>();
+    if (!_canvasGroup) {
+        _canvasGroup = GetGameObject().AddComponent<Engine::CanvasGroup>();
+    }
+    // The entry starts where it should be, so a clip that is already there shows no fade.
+    const bool present = _sound->Clip() != nullptr;
+    if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
+        group->SetAlpha(present ? 1.0f : kDisabledAlpha);
+    }
+    SetEntryEnabled(present);
+    if (!present) {
+        _sound->EventClipSet.Add(this, [this] { OnClipSet(); });
+        _subscribed = true;
+    }
+    StartCoroutine(ColourTask());
+    return this;
+}
+
+void SoundButton::SetEntryEnabled(bool enabled) {
+    _enabled = enabled;
+    Engine::Tweens().Kill(Id());
+    if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
+        Engine::Tweens()
+            .To([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); },
+                enabled ? 1.0f : kDisabledAlpha, _blockAnimDuration)
+            .SetTarget(this);
+    }
+    if (Engine::Button* button = _button.Get()) {
+        button->SetInteractable(enabled);
+    }
+}
+
+void SoundButton::OnClipSet() {
+    Unsubscribe();
+    SetEntryEnabled(_sound && _sound->Clip() != nullptr);
+}
+
+void SoundButton::Unsubscribe() {
+    if (_subscribed && _sound) {
+        _sound->EventClipSet.RemoveOwner(this);
+    }
+    _subscribed = false;
+}
+
+Engine::Task SoundButton::ColourTask() {
+    co_await Engine::NextFrame();
+    if (_colors.empty()) {
+        co_return;
+    }
+    const int index = std::max(0, GetGameObject().SiblingIndex());
+    if (Engine::Image* bottom = _bottom.Get()) {
+        bottom->SetColor(_colors[static_cast<size_t>(index) % _colors.size()]);
+    }
+}
+
+bool SoundButton::IconVisible() const {
+    const Engine::Image* icon = _icon.Get();
+    return icon && icon->GetGameObject().ActiveSelf();
+}
+
+void SoundButton::Update() {
+    auto* rect = dynamic_cast<Engine::RectTransform*>(&GetTransform());
+    Engine::Image* icon = _icon.Get();
+    if (!rect || !icon) {
+        return;
+    }
+    const bool onScreen = UiRectUtility::IsRectOnScreen(*rect);
+    if (onScreen != icon->GetGameObject().ActiveSelf()) {
+        icon->GetGameObject().SetActive(onScreen);
+    }
+}
+
+void SoundButton::OnClick() {
+    if (!_sound || !_uiService) {
+        return;
+    }
+    Engine::Handle<Engine::Transform> iconTransform;
+    if (Engine::Image* icon = _icon.Get()) {
+        iconTransform = Engine::Handle<Engine::Transform>(&icon->GetTransform());
+    }
+    _uiService->Screens().OpenScreen(
+        std::make_shared<SoundScreenOpenProperties>(_sound, iconTransform), true, true);
+}
+
+void SoundButton::OnDestroy() {
+    Unsubscribe();
+}
+
+}  // namespace Gigglewick

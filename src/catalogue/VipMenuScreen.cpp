@@ -1,0 +1,7 @@
+#include "catalogue/VipMenuScreen.h"
+
+namespace Gigglewick {
+
+GW_REGISTER_COMPONENT(VipMenuScreen)
+
+}  // namespace Gigglewick
