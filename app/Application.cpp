@@ -2,11 +2,13 @@
 
 #include <fstream>
 
+#include "core/OutputVolumeLink.h"
 #include "engine/core/AssetLoader.h"
 #include "engine/core/ConfigAsset.h"
 #include "engine/core/Content.h"
 #include "engine/core/Random.h"
 #include "localization/SystemLanguageProvider.h"
+#include "platform/sim/SimAudioManager.h"
 #include "platform/sim/SimDevice.h"
 #include "platform/system/SystemDevice.h"
 
@@ -37,6 +39,8 @@ void Application::InitContentRoots(const Options& options) {
 
 Application::~Application() {
     Stop();
+    Platform::Services::SetAudioManager(nullptr);
+    _volumeLink.reset();
     _audio.reset();
     Engine::Log::RemoveSink(_sink);
 }
@@ -53,10 +57,13 @@ bool Application::CreateDevice() {
         _device = std::make_unique<Platform::System::SystemDevice>(_options.dataDir);
         _sim = nullptr;
         Platform::Services::SetDevice(_device.get());
+        Platform::Services::SetAudioManager(nullptr);  // no media stream: the app keeps its own
         ConnectLanguage();
         return true;
     }
     auto sim = std::make_unique<Platform::Sim::SimDevice>(_options.dataDir);
+    // Before the profile, so that its `volume` is checked like every other key.
+    auto audioManager = std::make_unique<Platform::Sim::SimAudioManager>(*sim);
     std::string error;
     std::optional<std::string> text;
     std::string source;
@@ -89,6 +96,8 @@ bool Application::CreateDevice() {
     _sim = sim.get();
     _device = std::move(sim);
     Platform::Services::SetDevice(_device.get());
+    _audioManager = std::move(audioManager);
+    Platform::Services::SetAudioManager(_audioManager.get());
     ConnectLanguage();
     return true;
 }
@@ -130,6 +139,15 @@ bool Application::Start() {
         audio.micInput = _options.micInput;
         _audio = std::make_unique<Engine::AudioDriver>(*_runtime, audio);
     }
+    if (!_volumeLink) {
+        _volumeLink = std::make_unique<Velvik::Core::Services::NativeVolume::OutputVolumeLink>(
+            _audio->System());
+        if (_audioManager) {
+            _audioManager->SetOutputGainListener(
+                [link = _volumeLink.get()](float gain) { link->SetDeviceGain(gain); });
+        }
+    }
+    _volumeLink->AttachTo(*_runtime);
 
     std::string error;
     auto settings = Engine::Content::ReadText(kBuildSettings, &error);
@@ -165,6 +183,7 @@ void Application::Stop() {
         }
         _tweens.reset();
         _audio->Detach();
+        _volumeLink->Detach();
         _runtime.reset();
     }
 }

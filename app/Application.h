@@ -13,7 +13,11 @@
 #include "platform/Device.h"
 
 namespace Platform::Sim {
+class SimAudioManager;
 class SimDevice;
+}  // namespace Platform::Sim
+namespace Velvik::Core::Services::NativeVolume {
+class OutputVolumeLink;
 }
 
 namespace Gigglewick::Shell {
@@ -61,9 +65,12 @@ private:
     Options _options;
     std::unique_ptr<Platform::IDevice> _device;
     Platform::Sim::SimDevice* _sim = nullptr;
+    std::unique_ptr<Platform::Sim::SimAudioManager> _audioManager;  // lives with the device
     std::unique_ptr<Engine::Runtime> _runtime;
     std::unique_ptr<Engine::TweenDriver> _tweens;
     std::unique_ptr<Engine::AudioDriver> _audio;  // outlives restarts
+    // The device's media volume on the engine's output (docs/sound-service.md).
+    std::unique_ptr<Velvik::Core::Services::NativeVolume::OutputVolumeLink> _volumeLink;
     std::shared_ptr<std::vector<Engine::LogEntry>> _log;
     int _sink = 0;
     std::function<void(Engine::Runtime*)> _runtimeHook;
