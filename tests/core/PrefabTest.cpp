@@ -82,5 +82,24 @@ TEST_F(PrefabTest, RecordsWriteInDeclaredOrder) {
     EXPECT_EQ(out.dump(), R"({"tag":"leaf","speed":1.0,"other":null})");
 }
 
+TEST(FieldCodecTest, IntegersOutOfRangeAreRefusedNotWrapped) {
+    for (bool strict : {true, false}) {
+        for (const char* text : {"1e30", "-1e30", "4294967296", "-2147483649", "1e400"}) {
+            CodecContext ctx;
+            ctx.strict = strict;
+            int value = 7;
+            nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+            FieldCodec<int>::Read(j, value, ctx);
+            EXPECT_EQ(value, 7) << text;
+            EXPECT_EQ(ctx.errors.size(), 1u) << text;
+        }
+    }
+    CodecContext ctx;
+    int32_t v = 0;
+    FieldCodec<int32_t>::Read(nlohmann::json(-2147483648LL), v, ctx);
+    EXPECT_EQ(v, INT32_MIN);
+    EXPECT_TRUE(ctx.errors.empty());
+}
+
 }  // namespace
 }  // namespace Engine::Testing

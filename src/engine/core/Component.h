@@ -68,6 +68,7 @@ private:
     bool _enabledCalled = false;  // OnEnable delivered and OnDisable not yet
     bool _destroyed = false;      // OnDestroy delivered
     bool _destroyPending = false;
+    int _behaviourSlot = -1;  // index in the runtime's update list, -1 when not in it
 };
 
 }  // namespace Engine

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -55,9 +57,27 @@ template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
     static void Read(const nlohmann::json& j, T& v, CodecContext& ctx) {
         if (j.is_number_integer() || j.is_number_unsigned()) {
-            v = j.get<T>();
+            // Values outside T are refused, not wrapped.
+            bool fits =
+                j.is_number_unsigned()
+                    ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                    : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+                          (j.get<int64_t>() < 0 ||
+                           static_cast<uint64_t>(j.get<int64_t>()) <=
+                               static_cast<uint64_t>(std::numeric_limits<T>::max()));
+            if (fits) {
+                v = j.get<T>();
+            } else {
+                ctx.Error("integer " + j.dump() + " is out of range");
+            }
         } else if (j.is_number_float() && !ctx.strict) {
-            v = static_cast<T>(j.get<double>());
+            double d = j.get<double>();
+            if (std::isfinite(d) && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                d <= static_cast<double>(std::numeric_limits<T>::max())) {
+                v = static_cast<T>(d);
+            } else {
+                ctx.Error("number " + j.dump() + " is out of range");
+            }
         } else {
             ctx.Error("expected an integer, found " + std::string(j.type_name()));
         }

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 namespace Engine {
 namespace {
@@ -74,18 +75,34 @@ void Runtime::RunHooks(Phase phase) {
 }
 
 void Runtime::RegisterBehaviour(Component* c) {
-    _behaviours.push_back(c);
+    // Transforms have no frame callbacks; every object has one, so leaving them out halves the
+    // update lists of a UI-heavy scene.
+    if (!dynamic_cast<Transform*>(c)) {
+        c->_behaviourSlot = static_cast<int>(_behaviours.size());
+        _behaviours.push_back(c);
+    }
     if (!c->_started) {
         _pendingStart.emplace_back(c);
     }
 }
 
 void Runtime::UnregisterBehaviour(Component* c) {
-    auto it = std::find(_behaviours.begin(), _behaviours.end(), c);
-    if (it != _behaviours.end()) {
-        *it = nullptr;
+    if (c->_behaviourSlot >= 0) {
+        _behaviours[static_cast<size_t>(c->_behaviourSlot)] = nullptr;
+        c->_behaviourSlot = -1;
         _behavioursDirty = true;
     }
+}
+
+void Runtime::CompactBehaviours() {
+    if (!_behavioursDirty) {
+        return;
+    }
+    std::erase(_behaviours, nullptr);
+    for (size_t i = 0; i < _behaviours.size(); ++i) {
+        _behaviours[i]->_behaviourSlot = static_cast<int>(i);
+    }
+    _behavioursDirty = false;
 }
 
 void Runtime::RunStarts() {
@@ -124,10 +141,7 @@ void Runtime::Step() {
             c->LateUpdate();
         }
     }
-    if (_behavioursDirty) {
-        std::erase(_behaviours, nullptr);
-        _behavioursDirty = false;
-    }
+    CompactBehaviours();
     RunHooks(Phase::Render);
     RunHooks(Phase::Audio);
     _tasks.RunEndOfFrame();
@@ -177,10 +191,7 @@ void Runtime::RunDestroys() {
             }
         }
     }
-    if (_behavioursDirty) {
-        std::erase(_behaviours, nullptr);
-        _behavioursDirty = false;
-    }
+    CompactBehaviours();
 }
 
 std::vector<Scene*> Runtime::LoadedScenes() {

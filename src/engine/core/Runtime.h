@@ -110,6 +110,7 @@ private:
     void RunHooks(Phase phase);
     void RunStarts();
     void RunDestroys();
+    void CompactBehaviours();
 
     std::unique_ptr<Clock> _clock;
     TaskScheduler _tasks;
