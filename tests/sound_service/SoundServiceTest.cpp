@@ -298,9 +298,11 @@ TEST_F(SoundServiceTest, TheAuthoredConfigPlaysEveryGameSound) {
     auto catalogue = nlohmann::json::parse(
         Engine::Content::ReadText("catalogues/GameSounds.json", &error).value_or("null"));
     ASSERT_TRUE(catalogue.is_object()) << error;
+    Engine::CodecContext ctx;
     auto config = Engine::ConfigAsset::Load<Core::Services::SoundServiceConfig>(
-        "config/SoundServiceConfig.json");
+        "config/SoundServiceConfig.json", ctx);
     ASSERT_TRUE(config);
+    EXPECT_EQ(ctx.errors, std::vector<std::string>{});
     const std::vector<std::pair<SoundType, std::string>> kinds = {
         {SoundType::MatchGamePositive, "MatchGamePositive"},
         {SoundType::MatchGameNegative, "MatchGameNegative"},
