@@ -16,7 +16,8 @@ class SimDevice;
 /// A desktop has no system mixer stage of its own, so the stream's level is handed to whoever
 /// plays the sound: the output-gain listener receives a gain in 0..1 now and after every change
 /// (the app joins it to the engine's output). The curve is the square of index / max, a common
-/// fader taper: each step sounds about as big as the one before, 0 is silent, 15 is full level.
+/// fader taper that is nearer to heard loudness than a straight line (step 7 is about −13 dB);
+/// 0 is silent, 15 full level.
 /// NOTE: The device keeps a handler bound to this object; keep it alive as long as the device.
 class SimAudioManager final : public IAudioManager {
 public:
