@@ -358,9 +358,9 @@ void SoundControllIcon::PulseRings(float deltaTime) {
         return;
     }
 
-    // A repetition that ends inside this frame's block is let run out instead of looping on:
-    // the task that ends it only wakes in the next frame, after the block would have wrapped.
-    if (!_isPointerDown && _clipPlayTime >= length / pitch) {
+    // A last repetition that ends inside this frame's block is let run out instead of looping
+    // on: the task that ends it may wake only in the next frame, after the mix has wrapped.
+    if (!_isPointerDown && (length - source->Time()) / pitch <= deltaTime + 1e-4f) {
         source->SetLoop(false);
     }
 
