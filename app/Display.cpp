@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/UIRenderer.h"
 #include "platform/sim/SimDevice.h"
 
@@ -78,6 +79,8 @@ void Display::Attach(Engine::Runtime* runtime) {
     if (!runtime) {
         return;
     }
+    // A new run starts with nothing pressed, whatever the last one left held.
+    Engine::Input::Reset();
     if (!_window && !_offscreen && !_offscreenFailed && _app) {
         int width = 0, height = 0;
         ProfileScreenSize(*_app, width, height);

@@ -7,7 +7,10 @@
 #include "app/Display.h"
 #include "app/ScenarioRunner.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextLabel.h"
@@ -54,6 +57,20 @@ std::string NotInteractableBecause(const Engine::GameObject& object) {
     return {};
 }
 
+bool SameBranch(const Engine::GameObject* a, const Engine::GameObject* b) {
+    for (const Engine::GameObject* up = a; up; up = up->Parent()) {
+        if (up == b) {
+            return true;
+        }
+    }
+    for (const Engine::GameObject* up = b; up; up = up->Parent()) {
+        if (up == a) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// Why an object is not active in the hierarchy, or empty when it is.
 std::string InactiveBecause(const Engine::GameObject& object) {
     for (const Engine::GameObject* node = &object; node; node = node->Parent()) {
@@ -96,6 +113,16 @@ std::optional<Engine::Vector2> UiCommands::Centre(const std::string& command,
     auto centre = Engine::UiQuery::ScreenCentre(*object);
     if (!centre) {
         failure = command + " " + selector + ": '" + object->Name() + "' has no rect transform";
+        return centre;
+    }
+    // The pointer goes where a finger would, so whatever lies on top takes it. That is what
+    // the device does too, but it is rarely what a script means: say so.
+    if (auto* events = Engine::EventSystem::Current()) {
+        Engine::Graphic* hit = events->Raycast(*centre);
+        if (hit && !SameBranch(&hit->GetGameObject(), object)) {
+            Engine::Log::Warning(command + " " + selector + ": '" + hit->GetGameObject().Name() +
+                                 "' covers its centre and takes the pointer");
+        }
     }
     return centre;
 }
