@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/backend/sdl/SdlInputMap.h"
 #include "engine/core/Log.h"
@@ -19,7 +20,13 @@ bool EnvSet(const char* name) {
 }  // namespace
 
 bool SdlWindow::DisplayAvailable() {
-    return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
+    if (EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY")) {
+        return true;
+    }
+    // The dummy driver shows nothing and takes no input: a window there would run unseen
+    // until killed, so it counts as no display.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && *driver && std::string(driver) != "dummy";
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height) {

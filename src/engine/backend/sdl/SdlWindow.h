@@ -21,7 +21,7 @@ namespace Engine {
 class SdlWindow {
 public:
     /// Whether there is a display to open a window on: DISPLAY or WAYLAND_DISPLAY, or an
-    /// explicit SDL_VIDEODRIVER (such as `offscreen`).
+    /// explicit SDL_VIDEODRIVER other than `dummy` (such as `offscreen`).
     static bool DisplayAvailable();
     /// Null (with the reason logged) when no window can be made.
     static std::unique_ptr<SdlWindow> Open(const std::string& title, int width = 540,
