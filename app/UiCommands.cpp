@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextLabel.h"
 
@@ -115,13 +116,19 @@ std::optional<Engine::Vector2> UiCommands::Centre(const std::string& command,
         failure = command + " " + selector + ": '" + object->Name() + "' has no rect transform";
         return centre;
     }
-    // The pointer goes where a finger would, so whatever lies on top takes it. That is what
-    // the device does too, but it is rarely what a script means: say so.
-    if (auto* events = Engine::EventSystem::Current()) {
+    // The pointer goes where a finger would, so whatever lies on top there (or shows where the
+    // object is clipped away) takes it. The device does the same, but it is rarely what a
+    // script means: say so.
+    if (centre->x < 0 || centre->y < 0 ||
+        centre->x >= static_cast<float>(Engine::Screen::Width()) ||
+        centre->y >= static_cast<float>(Engine::Screen::Height())) {
+        Engine::Log::Warning(command + " " + selector + ": its centre is off the screen");
+    } else if (auto* events = Engine::EventSystem::Current()) {
         Engine::Graphic* hit = events->Raycast(*centre);
         if (hit && !SameBranch(&hit->GetGameObject(), object)) {
-            Engine::Log::Warning(command + " " + selector + ": '" + hit->GetGameObject().Name() +
-                                 "' covers its centre and takes the pointer");
+            Engine::Log::Warning(command + " " + selector +
+                                 ": at its centre the pointer lands on '" +
+                                 hit->GetGameObject().Name() + "'");
         }
     }
     return centre;
