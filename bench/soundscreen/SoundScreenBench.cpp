@@ -4,6 +4,8 @@
 //                          canvas, audio phase without a mix) with the control held, so the
 //                          sound repeats and the rings pulse; the goal is under 4 ms.
 //   BM_FrameIdle           the same screen with nothing playing (rings still made, unseen).
+//   BM_FrameWhilePlayingDrawn  BM_FrameWhilePlaying with every frame drawn by the headless
+//                          software renderer at 1080 x 1920 (what a window adds), for scale.
 //   BM_TapToSound          the frames and samples from the frame in which the pointer goes down
 //                          to the first audible sample of the loopback mix (goal: that frame's
 //                          block, i.e. 0 frames late), reported as counters.
@@ -26,6 +28,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Renderer2D.h"
 #include "engine/tween/TweenDriver.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
@@ -40,7 +43,7 @@ constexpr int Fps = 60;
 /// One headless world with the screen open on a 1.5 s tone.
 class World {
 public:
-    explicit World(bool withAudio) {
+    explicit World(bool withAudio, bool draw = false) {
         Engine::Log::SetConsoleEnabled(false);
         Engine::Content::InitRoots({GW_CONTENT_BUILD_DIR, GW_CONTENT_SOURCE_DIR});
         Engine::Input::Reset();
@@ -48,7 +51,11 @@ public:
         runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::FixedStepClock>(Fps));
         tweens = std::make_unique<Engine::TweenDriver>(*runtime);
         events = std::make_unique<Engine::EventSystem>(*runtime);
-        ui = std::make_unique<Engine::UIRenderer>(*runtime, nullptr);
+        if (draw) {
+            renderer = Engine::Renderer2D::CreateHeadless(1080, 1920);
+        }
+        ui = std::make_unique<Engine::UIRenderer>(*runtime, renderer.get());
+        ui->SetAlwaysDraw(draw);
         if (withAudio) {
             Engine::RegisterAudioAssets();
             audio = std::make_unique<Engine::AudioSystem>(Engine::AudioSettings::Loopback());
@@ -85,6 +92,7 @@ public:
         runtime->Shutdown();
         audio.reset();
         ui.reset();
+        renderer.reset();
         events.reset();
         tweens.reset();
         runtime.reset();
@@ -100,6 +108,7 @@ public:
     std::unique_ptr<Engine::Runtime> runtime;
     std::unique_ptr<Engine::TweenDriver> tweens;
     std::unique_ptr<Engine::EventSystem> events;
+    std::unique_ptr<Engine::Renderer2D> renderer;
     std::unique_ptr<Engine::UIRenderer> ui;
     std::unique_ptr<Engine::AudioSystem> audio;
     std::shared_ptr<Gigglewick::SoundsHolder::Sound> sound;
@@ -120,6 +129,17 @@ void BM_FrameWhilePlaying(benchmark::State& state) {
     state.counters["playing"] = world.control->PlayingSource() ? 1 : 0;
 }
 BENCHMARK(BM_FrameWhilePlaying)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWhilePlayingDrawn(benchmark::State& state) {
+    World world(false, true);
+    Engine::Input::InjectPointerDown(world.centre);
+    world.Step(3 * Fps);
+    for (auto _ : state) {
+        world.runtime->Step();
+    }
+    state.counters["rings"] = static_cast<double>(world.control->EqualizerImages().size());
+}
+BENCHMARK(BM_FrameWhilePlayingDrawn)->Unit(benchmark::kMillisecond);
 
 void BM_FrameIdle(benchmark::State& state) {
     World world(false);

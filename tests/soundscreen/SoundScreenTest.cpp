@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
@@ -150,8 +151,14 @@ TEST_F(SoundScreenTest, TheIconFliesInFromTheTappedIconWhichGoes) {
     Frames(1);
     EXPECT_FALSE(iconObject) << "the tapped icon is gone";
     Seconds(0.6);
-    EXPECT_NEAR(display.Position().x, 540, 0.5f);
-    EXPECT_NEAR(display.Size().x, 700, 0.5f);
+    // Where an untouched copy of the screen has it.
+    Engine::GameObject* reference =
+        Engine::Prefab::Instantiate("templates/screens/Sound.json", nullptr);
+    auto& home = *reference->Find("IconDisplay")->GetComponent<Engine::RectTransform>();
+    EXPECT_NEAR(display.Position().x, home.Position().x, 0.5f);
+    EXPECT_NEAR(display.Position().y, home.Position().y, 0.5f);
+    EXPECT_NEAR(display.Size().x, home.Size().x, 0.5f);
+    EXPECT_NEAR(display.Size().y, home.Size().y, 0.5f);
 }
 
 }  // namespace
