@@ -66,6 +66,14 @@ TEST_F(PrefabTest, ProblemsNameFileObjectAndFieldWithoutCrashing) {
     EXPECT_FLOAT_EQ(root->GetComponent<Recorder>()->speed, 1.0f) << "bad value keeps default";
 }
 
+TEST_F(PrefabTest, NodesOfTheWrongKindAreReportedNotThrown) {
+    std::vector<std::string> errors;
+    GameObject* root = Prefab::Instantiate("templates/Odd.json", nullptr, &errors);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Name(), "GameObject");
+    EXPECT_EQ(errors.size(), 5u) << "two bad names, two bad components, one bad child";
+}
+
 TEST_F(PrefabTest, MissingOrInvalidTemplatesFailCleanly) {
     std::vector<std::string> errors;
     EXPECT_EQ(Prefab::Instantiate("templates/Nope.json", nullptr, &errors), nullptr);

@@ -18,6 +18,16 @@ namespace {
 const std::set<std::string> kNodeKeys = {"name", "active", "components", "children", "template"};
 constexpr int kMaxNesting = 16;
 
+// Authored strings of a node; a value of another kind reads as the fallback (and is reported by
+// the field readers where it matters), never as an exception.
+std::string StringOf(const nlohmann::json& node, const char* key, const std::string& fallback) {
+    if (!node.is_object()) {
+        return fallback;
+    }
+    auto it = node.find(key);
+    return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 struct Build {
     std::vector<std::string>* errors;
     std::vector<std::string> collected;
@@ -42,6 +52,9 @@ GameObject* BuildNode(const nlohmann::json& node, GameObject* parent, CodecConte
             build.Report(ctx.file + ": " + path + ": unknown key \"" + key + "\"");
         }
     }
+    if (node.contains("name") && !node["name"].is_string()) {
+        build.Report(ctx.file + ": " + path + ": \"name\" must be a string");
+    }
     if (node.contains("template")) {
         const auto& key = node["template"];
         std::shared_ptr<const TemplateAsset> nested;
@@ -62,7 +75,7 @@ GameObject* BuildNode(const nlohmann::json& node, GameObject* parent, CodecConte
         }
         return object;
     }
-    std::string name = node.value("name", std::string("GameObject"));
+    std::string name = StringOf(node, "name", "GameObject");
     GameObject* object = GameObject::Create(name, parent);
     if (node.contains("active")) {
         object->SetActive(node["active"].is_boolean() ? node["active"].get<bool>() : true);
@@ -70,7 +83,7 @@ GameObject* BuildNode(const nlohmann::json& node, GameObject* parent, CodecConte
     ctx.objectPath = path;
     if (node.contains("components")) {
         for (const auto& comp : node["components"]) {
-            std::string typeName = comp.is_object() ? comp.value("type", std::string()) : "";
+            std::string typeName = StringOf(comp, "type", "");
             const TypeInfo* type = TypeRegistry::Find(typeName);
             if (!type || !type->factory) {
                 build.Report(ctx.file + ": " + path + ": unknown component type \"" + typeName +
@@ -90,8 +103,7 @@ GameObject* BuildNode(const nlohmann::json& node, GameObject* parent, CodecConte
     }
     if (node.contains("children")) {
         for (const auto& child : node["children"]) {
-            std::string childName =
-                child.is_object() ? child.value("name", std::string("?")) : std::string("?");
+            std::string childName = StringOf(child, "name", "?");
             BuildNode(child, object, ctx, build, path + "/" + childName);
         }
     }
@@ -102,8 +114,7 @@ GameObject* BuildTemplate(const TemplateAsset& asset, GameObject* parent, Build&
     CodecContext ctx;
     ctx.file = asset.key;
     ++build.depth;
-    std::string rootName =
-        asset.root.is_object() ? asset.root.value("name", std::string("?")) : std::string("?");
+    std::string rootName = StringOf(asset.root, "name", "?");
     GameObject* root = BuildNode(asset.root, parent, ctx, build, rootName);
     --build.depth;
     Handle<GameObject> rootHandle(root);
