@@ -149,6 +149,10 @@ protected:
         const int code = std::system(command.str().c_str());
         std::ifstream log(dir / "log.txt");
         std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        // The end of the log says which expectation failed.
+        if (text.size() > 3000) {
+            text = "..." + text.substr(text.size() - 3000);
+        }
         ASSERT_EQ(code, 0) << scenario << " failed:\n" << text;
     }
     Sound Mix() const { return ReadWav(dir / "mix.wav"); }
