@@ -1,0 +1,285 @@
+// Start-up, frame and memory figures of the main menu. See README.md for what each measures
+// and its goal.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/Display.h"
+#include "catalogue/CategoryScreen.h"
+#include "catalogue/SoundsHolder.h"
+#include "core/ServiceLocator.h"
+#include "engine/core/ConfigAsset.h"
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UIRenderer.h"
+#include "ui/UIService.h"
+
+namespace fs = std::filesystem;
+using Gigglewick::Shell::Application;
+using Gigglewick::Shell::Display;
+using Gigglewick::Shell::Options;
+using ProjectConstants::UIScreenType;
+
+namespace {
+
+/// A content root whose loading screen takes no time, so a start reaches the menu at once.
+const fs::path& NoPauseContent() {
+    static const fs::path root = [] {
+        fs::path dir = fs::temp_directory_path() / ("gw_menu_bench_" + std::to_string(::getpid()));
+        fs::create_directories(dir / "templates/screens");
+        std::ifstream in(fs::path(GW_CONTENT_SOURCE_DIR) / "templates/screens/Loading.json");
+        nlohmann::json loading = nlohmann::json::parse(in);
+        for (auto& c : loading["components"]) {
+            if (c.value("type", "") == "LoadingScreen") {
+                c["_usualLoadingDuration"] = 0;
+                c["_firstStartLoadingDuration"] = 0;
+            }
+        }
+        std::ofstream(dir / "templates/screens/Loading.json") << loading.dump(1);
+        std::ofstream(dir / "to_menu.txt") << "wait-until screen Main 1\n";
+        std::ofstream(dir / "to_drawn_menu.txt")
+            << "wait-until screen Main 1\nscreenshot " << (dir / "menu.png").string() << "\n";
+        return dir;
+    }();
+    return root;
+}
+
+/// Runs the app binary with `args` on a fresh data folder; wall seconds and peak RSS in KiB.
+bool RunApp(const std::vector<std::string>& args, double& seconds, long& maxRssKiB) {
+    const fs::path data = NoPauseContent() / ("data_" + std::to_string(std::rand()));
+    std::vector<std::string> all = {GW_APP_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    all.insert(all.end(), {"--data-dir", data.string()});
+    std::vector<char*> argv;
+    for (auto& a : all) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::freopen("/dev/null", "w", stderr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    maxRssKiB = usage.ru_maxrss;
+    fs::remove_all(data);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void ProcessRun(benchmark::State& state, std::vector<std::string> args) {
+    long rss = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        if (!RunApp(args, seconds, rss)) {
+            state.SkipWithError("the app run failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["peak_MiB"] = static_cast<double>(rss) / 1024.0;
+}
+
+/// (a) Cold start: exec to the frame in which the main menu is open (loading pause 0), and to
+/// that frame drawn and saved; `--help` is the floor of loading the binary at all.
+void BM_ProcessFloor(benchmark::State& state) {
+    ProcessRun(state, {"--help"});
+}
+void BM_ColdStartToMenu(benchmark::State& state) {
+    ProcessRun(state, {"--headless", "--content", NoPauseContent().string(), "--script",
+                       (NoPauseContent() / "to_menu.txt").string()});
+}
+void BM_ColdStartToDrawnMenu(benchmark::State& state) {
+    ProcessRun(state, {"--headless", "--content", NoPauseContent().string(), "--script",
+                       (NoPauseContent() / "to_drawn_menu.txt").string()});
+}
+
+/// The app in this process on the main menu, headless (or in a window), loading pause 0.
+struct MenuApp {
+    std::unique_ptr<Display> display;
+    std::unique_ptr<Application> app;
+
+    explicit MenuApp(bool window) {
+        Options options;
+        options.headless = !window;
+        options.dataDir = NoPauseContent() / ("inproc_" + std::to_string(std::rand()));
+        options.contentDirs = {NoPauseContent()};
+        display = window ? Display::OpenWindow() : Display::Headless();
+        if (!display) {
+            return;
+        }
+        app = std::make_unique<Application>(options);
+        display->Connect(*app);
+        if (!app->Start()) {
+            app.reset();
+            return;
+        }
+        for (int i = 0; i < 10 && OpenType() != UIScreenType::Main; ++i) {
+            app->StepFrame();
+        }
+        for (int i = 0; i < 10; ++i) {  // entries start, colour and begin their culling checks
+            app->StepFrame();
+        }
+    }
+    ~MenuApp() {
+        if (app) {
+            fs::path data = app->GetOptions().dataDir;
+            app.reset();
+            fs::remove_all(data);
+        }
+    }
+    static Velvik::Core::Services::UI::UIService* Ui() {
+        auto* locator = Velvik::Core::Services::ServiceLocator::Default();
+        return locator ? locator->GetService<Velvik::Core::Services::UI::UIService>() : nullptr;
+    }
+    static UIScreenType OpenType() {
+        auto* ui = Ui();
+        auto* open = ui ? ui->Screens().OpenedScreen() : nullptr;
+        return open ? open->ScreenType() : UIScreenType::Loading;
+    }
+};
+
+/// (b) One frame of the menu with every entry on screen: input, update of the screen, the 14
+/// entries and the bar (culling checks), tasks, tweens, layout. Headless draws nothing here.
+void BM_MenuFrameUpdate(benchmark::State& state) {
+    Engine::Log::SetConsoleEnabled(false);
+    MenuApp menu(false);
+    if (!menu.app || MenuApp::OpenType() != UIScreenType::Main) {
+        state.SkipWithError("the menu did not open");
+        return;
+    }
+    for (auto _ : state) {
+        menu.app->StepFrame();
+    }
+}
+
+/// (b) Drawing the menu's frame: the offscreen software renderer headless, or the window's
+/// renderer (present included) when a display is there.
+void MenuDraw(benchmark::State& state, bool window) {
+    Engine::Log::SetConsoleEnabled(false);
+    if (window && !std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY");
+        return;
+    }
+    MenuApp menu(window);
+    if (!menu.app || MenuApp::OpenType() != UIScreenType::Main || !menu.display->Ui()) {
+        state.SkipWithError("the menu did not open");
+        return;
+    }
+    for (auto _ : state) {
+        if (window) {
+            // A whole frame as the window loop runs it: update, draw and present.
+            menu.app->StepFrame();
+        } else {
+            menu.display->Ui()->DrawFrame();
+        }
+    }
+}
+void BM_MenuDrawSoftware(benchmark::State& state) {
+    MenuDraw(state, false);
+}
+void BM_MenuDrawWindow(benchmark::State& state) {
+    MenuDraw(state, true);
+}
+
+/// (d) Peak memory of a fresh process (this binary again, `--peak-child`) that starts the app
+/// and opens every category of the main menu once (locked ones too, as after an unlock),
+/// against one that only reaches the menu. Both draw their frames as the software renderer.
+int PeakChild(bool everyCategory) {
+    ::freopen("/dev/null", "w", stderr);
+    MenuApp menu(false);
+    if (!menu.app) {
+        return 1;
+    }
+    menu.display->Ui()->DrawFrame();
+    if (!everyCategory) {
+        return 0;
+    }
+    auto holder = Engine::ConfigAsset::Load<Gigglewick::SoundsHolder>("catalogues/MainSounds.json");
+    for (const auto& category : holder->SoundCategories()) {
+        MenuApp::Ui()->Screens().OpenScreen(
+            std::make_shared<Gigglewick::CategoryScreen::CategoryScreenOpenProperties>(category),
+            true, true);
+        for (int i = 0; i < 30; ++i) {
+            menu.app->StepFrame();
+        }
+        menu.display->Ui()->DrawFrame();
+        MenuApp::Ui()->Screens().TryOpenPreviousScreen();
+        for (int i = 0; i < 30; ++i) {
+            menu.app->StepFrame();
+        }
+        menu.display->Ui()->DrawFrame();
+    }
+    return 0;
+}
+
+std::string g_self;
+
+long ChildPeakKiB(bool everyCategory) {
+    std::string arg = everyCategory ? "--peak-child=every" : "--peak-child=menu";
+    char* argv[] = {g_self.data(), arg.data(), nullptr};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv(argv[0], argv);
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+void PeakMemory(benchmark::State& state, bool everyCategory) {
+    long kib = 0;
+    for (auto _ : state) {
+        kib = ChildPeakKiB(everyCategory);
+        if (kib < 0) {
+            state.SkipWithError("the child run failed");
+            return;
+        }
+    }
+    state.counters["peak_MiB"] = static_cast<double>(kib) / 1024.0;
+}
+void BM_PeakMemoryMenuOnly(benchmark::State& state) {
+    PeakMemory(state, false);
+}
+void BM_PeakMemoryEveryCategory(benchmark::State& state) {
+    PeakMemory(state, true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ProcessFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColdStartToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColdStartToDrawnMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MenuFrameUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuDrawSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuDrawWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryMenuOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryEveryCategory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+    g_self = fs::canonical("/proc/self/exe").string();
+    if (argc == 2 && std::string(argv[1]).starts_with("--peak-child=")) {
+        return PeakChild(std::string(argv[1]) == "--peak-child=every");
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
