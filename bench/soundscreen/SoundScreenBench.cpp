@@ -78,6 +78,7 @@ public:
         sound = std::make_shared<Gigglewick::SoundsHolder::Sound>();
         sound->nameKey = "sound_cartoon_boing";
         sound->spriteIcon = {"sprites/icons/Spring.png"};
+        sound->modelIcon = {"models/Spring.json"};
         sound->SetClip(std::make_shared<Engine::AudioClip>("Tone", 1, rate, std::move(samples)));
 
         Engine::GameObject* copy =

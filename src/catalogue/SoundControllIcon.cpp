@@ -1,8 +1,10 @@
 #include "catalogue/SoundControllIcon.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include "catalogue/ModelIcon.h"
 
 #include "core/ISoundService.h"
 #include "core/ServiceLocator.h"
@@ -15,6 +17,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/RectTransformEvents.h"
 
@@ -44,6 +47,7 @@ void SoundControllIcon::Reflect(Engine::FieldVisitor& v) {
     Component::Reflect(v);
     v.Field("_config", _config);
     v.Field("_equalizerRoot", _equalizerRoot);
+    v.Field("_modelPicture", _modelPicture);
     v.Inject("_soundService", &SoundControllIcon::_soundService);
 }
 
@@ -59,6 +63,10 @@ Engine::RectTransform* SoundControllIcon::Rect() const {
 
 Engine::AudioSource* SoundControllIcon::PlayingSource() const {
     return _audioSource.Get();
+}
+
+ModelIcon* SoundControllIcon::IconInstance() const {
+    return _iconInstance.Get();
 }
 
 std::vector<Engine::Image*> SoundControllIcon::EqualizerImages() const {
@@ -86,12 +94,7 @@ void SoundControllIcon::Init(std::shared_ptr<SoundsHolder::Sound> sound) {
         max.x += 1.0f - scale;
         rect->SetAnchors(min, max);
     }
-    if (auto* image = GetComponent<Engine::Image>()) {
-        if (_sound && !_sound->spriteIcon.Empty()) {
-            image->SetSpriteKey(_sound->spriteIcon.key);
-        }
-        image->SetPreserveAspect(true);
-    }
+    ShowIcon();
     if (!_subscribed) {
         if (auto* events = GetComponent<Velvik::Core::Services::UI::RectTransformEvents>()) {
             events->PointerDown.Add(this,
@@ -105,6 +108,44 @@ void SoundControllIcon::Init(std::shared_ptr<SoundsHolder::Sound> sound) {
     }
     if (!_ringTask && _config && _equalizerRoot) {
         _ringTask = StartCoroutine(Rings());
+    }
+}
+
+void SoundControllIcon::ShowIcon() {
+    auto* image = GetComponent<Engine::Image>();
+    if (_sound && !_sound->modelIcon.Empty() && _modelPicture && !_iconInstance) {
+        _iconInstance = ModelIcon::Create(_sound->modelIcon.key);
+    }
+    Engine::RectTransform* rect = Rect();
+    if (ModelIcon* icon = _iconInstance.Get(); icon && rect) {
+        // The picture at the rectangle's size on the screen, canvas scale included.
+        std::array<Vector3, 4> corners;
+        rect->GetWorldCorners(corners);
+        icon->GetTexture(
+            {std::abs(corners[2].x - corners[0].x), std::abs(corners[2].y - corners[0].y)});
+        if (image) {
+            // Still the touch target, drawn as nothing.
+            image->SetSpriteKey("");
+            image->SetColor({1, 1, 1, 0});
+        }
+        return;
+    }
+    if (Engine::RawImage* picture = _modelPicture.Get()) {
+        picture->GetGameObject().SetActive(false);
+    }
+    if (image) {
+        if (_sound) {
+            // A sound without a flat picture of its own shows its model's.
+            const std::string& model = _sound->modelIcon.key;
+            const size_t slash = model.find_last_of('/');
+            const size_t dot = model.find_last_of('.');
+            const std::string name = model.substr(
+                slash == std::string::npos ? 0 : slash + 1,
+                dot == std::string::npos || dot < slash ? std::string::npos : dot - (slash + 1));
+            image->SetSpriteKey(!_sound->spriteIcon.Empty() ? _sound->spriteIcon.key
+                                                            : "sprites/icons/" + name + ".png");
+        }
+        image->SetPreserveAspect(true);
     }
 }
 
@@ -304,7 +345,11 @@ void SoundControllIcon::ReplayBounce(float duration) {
 }
 
 void SoundControllIcon::SetIconAnim(bool active, float duration) {
-    // The flat icon rocks while its sound plays and settles when it stops.
+    if (ModelIcon* icon = _iconInstance.Get()) {
+        icon->SetActiveAnim(active, duration);
+        return;
+    }
+    // The flat picture rocks while its sound plays and settles when it stops.
     const std::string id = "SoundControllIcon.Anim." + std::to_string(Id().index) + "." +
                            std::to_string(Id().generation);
     Tweens().Kill(id);
@@ -339,6 +384,17 @@ void SoundControllIcon::SetIconAnim(bool active, float duration) {
 }
 
 void SoundControllIcon::Update() {
+    // The camera drew in the last frame's late update; an unchanged picture is not copied.
+    if (ModelIcon* icon = _iconInstance.Get()) {
+        const auto& texture = icon->CurrentTexture();
+        Engine::RawImage* picture = _modelPicture.Get();
+        if (texture && picture && texture->contentHash != 0 &&
+            texture->contentHash != _shownPicture) {
+            picture->SetPixels(texture->width, texture->height, texture->pixels.data(),
+                               Engine::AlphaMode::Premultiplied, texture->contentHash);
+            _shownPicture = texture->contentHash;
+        }
+    }
     if (_audioSource) {
         PulseRings(static_cast<float>(Engine::Time::DeltaTime()));
     }
@@ -448,6 +504,9 @@ void SoundControllIcon::OnDestroy() {
         Engine::Destroy(&source->GetGameObject());
     }
     _audioSource = nullptr;
+    if (ModelIcon* icon = _iconInstance.Get()) {
+        Engine::Destroy(&icon->GetGameObject());
+    }
     Tweens().Kill(Id());
     if (_equalizerRoot) {
         Tweens().Kill(_equalizerRoot.Id());

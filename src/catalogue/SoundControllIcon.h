@@ -13,6 +13,7 @@ namespace Engine {
 class AudioSource;
 class CanvasGroup;
 class Image;
+class RawImage;
 class RectTransform;
 struct PointerEventData;
 }  // namespace Engine
@@ -32,7 +33,11 @@ namespace Gigglewick {
 /// control the whole time and pulse with the clip's samples; they are seen only while the root's
 /// alpha is up, i.e. while a sound plays.
 ///
-/// The object carries an Image (the icon) and RectTransformEvents (the touches).
+/// The object carries an Image (the touch target, and the flat picture when the sound's model
+/// cannot be made) and RectTransformEvents (the touches); `_modelPicture`, a raw image over it,
+/// shows the control's own instance of the sound's 3D model icon.
+class ModelIcon;
+
 class SoundControllIcon : public Engine::Component {
     GW_COMPONENT(SoundControllIcon, Engine::Component)
 public:
@@ -51,6 +56,8 @@ public:
     /// The live rings, oldest first.
     std::vector<Engine::Image*> EqualizerImages() const;
     const SoundControllConfig* Config() const { return _config.Get(); }
+    /// The control's own model icon, or null when it shows the flat picture.
+    ModelIcon* IconInstance() const;
 
     void Reflect(Engine::FieldVisitor& v) override;
 
@@ -65,6 +72,7 @@ private:
     void StopSound();
     void ReplayBounce(float duration);
     void SetIconAnim(bool active, float duration);
+    void ShowIcon();
     void PulseRings(float deltaTime);
     float RepetitionLength() const;
     Engine::Task Repetitions();
@@ -73,6 +81,7 @@ private:
 
     Engine::AssetRef<SoundControllConfig> _config;
     Engine::Handle<Engine::CanvasGroup> _equalizerRoot;
+    Engine::Handle<Engine::RawImage> _modelPicture;
     Engine::Handle<Velvik::Core::Services::ISoundService> _soundService;
 
     bool _isPointerDown = false;
@@ -83,8 +92,10 @@ private:
     Engine::TaskId _repetitionTask;
     Engine::TaskId _ringTask;
     std::vector<Engine::Handle<Engine::Image>> _equalizerImages;
+    Engine::Handle<ModelIcon> _iconInstance;
+    uint64_t _shownPicture = 0;  // content hash of the picture the raw image has
     bool _subscribed = false;
-    float _tilt = 0;  // degrees, of the playing wobble
+    float _tilt = 0;  // degrees, of the flat picture's playing wobble
 };
 
 }  // namespace Gigglewick

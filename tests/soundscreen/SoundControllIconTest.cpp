@@ -6,10 +6,12 @@
 #include <set>
 #include <vector>
 
+#include "catalogue/ModelIcon.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Easing.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/soundscreen/SoundScreenFixture.h"
 
@@ -154,6 +156,33 @@ TEST_F(SoundControllIconTest, GrownRingsPulseWithTheWaveformAndYoungOnesHardly) 
     EXPECT_GT(grownSwing, 0.05f);
     EXPECT_LE(grownSwing, 0.25f + 1e-4f);
     EXPECT_LT(youngSwing, grownSwing * 0.5f);
+}
+
+TEST_F(SoundControllIconTest, ShowsItsOwnModelIconAndFallsBackToTheFlatPicture) {
+    sound->modelIcon = {"models/WhoopeeCushion.json"};
+    Open();
+    ModelIcon* icon = control->IconInstance();
+    ASSERT_NE(icon, nullptr);
+    Engine::Handle<Engine::GameObject> iconObject(&icon->GetGameObject());
+    Frames(2);
+    auto* picture = control->GetGameObject().Find("ModelPicture")->GetComponent<Engine::RawImage>();
+    ASSERT_TRUE(icon->CurrentTexture());
+    const Engine::Vector2 size = control->GetComponent<Engine::RectTransform>()->Size();
+    EXPECT_EQ(icon->CurrentTexture()->width, static_cast<int>(size.x)) << "at its size on screen";
+    EXPECT_TRUE(picture->GetGameObject().ActiveSelf());
+    EXPECT_EQ(control->GetComponent<Engine::Image>()->GetColor().a, 0) << "the flat one is hidden";
+    Engine::Destroy(&screen->GetGameObject());
+    Frames(1);
+    EXPECT_FALSE(iconObject) << "the control's icon goes with it";
+}
+
+TEST_F(SoundControllIconTest, WithoutAModelTheFlatPictureIsShown) {
+    sound->modelIcon = {};
+    Open();
+    EXPECT_EQ(control->IconInstance(), nullptr);
+    EXPECT_EQ(control->GetComponent<Engine::Image>()->SpriteKey(),
+              "sprites/icons/WhoopeeCushion.png");
+    EXPECT_FALSE(control->GetGameObject().Find("ModelPicture")->ActiveSelf());
 }
 
 }  // namespace
