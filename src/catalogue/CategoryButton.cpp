@@ -1,7 +1,6 @@
 #include "catalogue/CategoryButton.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "catalogue/CategoryScreen.h"
 #include "catalogue/IRewardedVideoShower.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "localization/DLocalizationManager.h"
@@ -40,10 +40,6 @@ void CategoryButton::Reflect(Engine::FieldVisitor& v) {
     v.Inject("_dataService", &CategoryButton::_dataService);
 }
 
-std::string CategoryButton::FlatIconKey(const std::string& modelKey) {
-    return "sprites/icons/" + std::filesystem::path(modelKey).stem().string() + ".png";
-}
-
 CategoryButton* CategoryButton::Init(std::shared_ptr<SoundsHolder::SoundCategory> category) {
     if (!category) {
         Engine::Log::Error("Category button: no category", this);
@@ -59,8 +55,7 @@ CategoryButton* CategoryButton::Init(std::shared_ptr<SoundsHolder::SoundCategory
                 true);
         }
     };
-    InitCommon(category->SpriteIcon().Empty() ? FlatIconKey(category->ModelIcon().key)
-                                              : category->SpriteIcon().key);
+    InitCommon(category->ModelIcon().key);
     return this;
 }
 
@@ -79,11 +74,11 @@ CategoryButton* CategoryButton::Init(std::shared_ptr<SoundsHolder::SpecialScreen
                                                      true, true);
         }
     };
-    InitCommon(FlatIconKey(screen->ModelIcon().key));
+    InitCommon(screen->ModelIcon().key);
     return this;
 }
 
-void CategoryButton::InitCommon(const std::string& iconKey) {
+void CategoryButton::InitCommon(const std::string& modelKey) {
     ServiceLocator::InjectServicesInComponent(ServiceLocator::Default(), this);
 
     _button = GetGameObject().GetComponentInChildren<Engine::Button>(true);
@@ -108,9 +103,7 @@ void CategoryButton::InitCommon(const std::string& iconKey) {
         LayOutAdEntry();
     }
 
-    if (Engine::Image* icon = _icon.Get()) {
-        icon->SetSpriteKey(iconKey);
-    }
+    _iconInstance.Create(modelKey, _icon.Get());
     if (Engine::Text* title = _title.Get()) {
         title->SetText(DTools::DLocalizationManager::Instance().GetLocalText(_name));
     }
@@ -150,6 +143,7 @@ Engine::Task CategoryButton::ColourTask() {
     if (Engine::Image* bottom = _bottom.Get()) {
         bottom->SetColor(colour);
     }
+    _iconInstance.SetLightsColors(colour, Engine::Color::White());
 }
 
 Engine::Task CategoryButton::VisibilityTask() {
@@ -170,21 +164,23 @@ bool CategoryButton::IsUnlocked() const {
 }
 
 bool CategoryButton::IconVisible() const {
-    const Engine::Image* icon = _icon.Get();
-    return icon && icon->GetGameObject().ActiveSelf();
+    return _iconInstance.Visible();
 }
 
 void CategoryButton::SetIconVisible(bool visible) {
-    if (Engine::Image* icon = _icon.Get()) {
-        icon->GetGameObject().SetActive(visible);
-    }
+    _iconInstance.SetVisible(visible);
     if (Engine::Image* content = _content.Get()) {
         content->GetGameObject().SetActive(visible);
     }
 }
 
+void CategoryButton::OnDestroy() {
+    _iconInstance.Destroy();
+}
+
 void CategoryButton::Update() {
-    if (!_checkIsRectOnScreen) {
+    _iconInstance.Refresh();
+    if (!_checkIsRectOnScreen || !_iconInstance.Icon()) {
         return;
     }
     auto* rect = dynamic_cast<Engine::RectTransform*>(&GetTransform());

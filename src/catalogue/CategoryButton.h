@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/ModelIconPicture.h"
 #include "catalogue/SoundsHolder.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -11,6 +12,7 @@
 namespace Engine {
 class Button;
 class Image;
+class RawImage;
 class Text;
 }  // namespace Engine
 
@@ -28,8 +30,8 @@ namespace Gigglewick {
 /// `Ad` entries span two grid cells and stay locked until a rewarded video for them was
 /// watched; a tap on an unlocked entry opens what it stands for.
 ///
-/// The icon is the entry's flat picture (`sprites/icons/<Model>.png`); off-screen entries hide
-/// their face from the third frame of their life on, so only visible entries cost drawing.
+/// The icon is the entry's own animated model; off-screen entries hide the model and their face
+/// from the third frame of their life on, so only visible entries cost rendering.
 class CategoryButton : public Engine::Component {
     GW_COMPONENT(CategoryButton, Engine::Component)
 public:
@@ -40,27 +42,26 @@ public:
     bool IsUnlocked() const;
     const std::string& EntryName() const { return _name; }
     SoundsHolder::CategoryType GetCategoryType() const { return _categoryType; }
-    /// Whether the face (and its icon) is shown now.
+    /// Whether the model instance is active (and so the face shown) now.
     bool IconVisible() const;
+    ModelIcon* IconInstance() const { return _iconInstance.Icon(); }
     /// The click handler of the entry's button.
     void OnClick();
 
     void Reflect(Engine::FieldVisitor& v) override;
 
-    /// `sprites/icons/<Model>.png` for `models/<Model>.json`.
-    static std::string FlatIconKey(const std::string& modelKey);
-
 protected:
     void Update() override;
+    void OnDestroy() override;
 
 private:
-    void InitCommon(const std::string& iconKey);
+    void InitCommon(const std::string& modelKey);
     void LayOutAdEntry();
     Engine::Task ColourTask();
     Engine::Task VisibilityTask();
     void SetIconVisible(bool visible);
 
-    Engine::Handle<Engine::Image> _icon;
+    Engine::Handle<Engine::RawImage> _icon;
     Engine::Handle<Engine::Image> _bottom;
     Engine::Handle<Engine::Image> _content;
     Engine::Handle<Engine::Text> _title;
@@ -76,6 +77,7 @@ private:
     std::string _name;
     SoundsHolder::CategoryType _categoryType = SoundsHolder::CategoryType::Simple;
     Engine::Handle<Engine::Button> _button;
+    ModelIconPicture _iconInstance;
     std::function<void()> _onClickAction;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "catalogue/CategoryButton.h"
 #include "catalogue/SoundScreenOpenProperties.h"
 #include "catalogue/UiRectUtility.h"
 #include "core/ServiceLocator.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "localization/DLocalizationManager.h"
@@ -48,11 +48,7 @@ SoundButton* SoundButton::Init(std::shared_ptr<SoundsHolder::Sound> sound) {
         Engine::Log::Error("Sound button: no sound", this);
         return this;
     }
-    if (Engine::Image* icon = _icon.Get()) {
-        icon->SetSpriteKey(_sound->spriteIcon.Empty()
-                               ? CategoryButton::FlatIconKey(_sound->modelIcon.key)
-                               : _sound->spriteIcon.key);
-    }
+    _iconInstance.Create(_sound->modelIcon.key, _icon.Get());
     if (Engine::Text* title = _title.Get()) {
         title->SetText(DTools::DLocalizationManager::Instance().GetLocalText(_sound->nameKey));
     }
@@ -106,25 +102,22 @@ Engine::Task SoundButton::ColourTask() {
         co_return;
     }
     const int index = std::max(0, GetGameObject().SiblingIndex());
+    const Engine::Color colour = _colors[static_cast<size_t>(index) % _colors.size()];
     if (Engine::Image* bottom = _bottom.Get()) {
-        bottom->SetColor(_colors[static_cast<size_t>(index) % _colors.size()]);
+        bottom->SetColor(colour);
     }
-}
-
-bool SoundButton::IconVisible() const {
-    const Engine::Image* icon = _icon.Get();
-    return icon && icon->GetGameObject().ActiveSelf();
+    _iconInstance.SetLightsColors(colour, Engine::Color::White());
 }
 
 void SoundButton::Update() {
+    _iconInstance.Refresh();
     auto* rect = dynamic_cast<Engine::RectTransform*>(&GetTransform());
-    Engine::Image* icon = _icon.Get();
-    if (!rect || !icon) {
+    if (!rect || !_iconInstance.Icon()) {
         return;
     }
     const bool onScreen = UiRectUtility::IsRectOnScreen(*rect);
-    if (onScreen != icon->GetGameObject().ActiveSelf()) {
-        icon->GetGameObject().SetActive(onScreen);
+    if (onScreen != _iconInstance.Visible()) {
+        _iconInstance.SetVisible(onScreen);
     }
 }
 
@@ -133,7 +126,7 @@ void SoundButton::OnClick() {
         return;
     }
     Engine::Handle<Engine::Transform> iconTransform;
-    if (Engine::Image* icon = _icon.Get()) {
+    if (Engine::RawImage* icon = _icon.Get()) {
         iconTransform = Engine::Handle<Engine::Transform>(&icon->GetTransform());
     }
     _uiService->Screens().OpenScreen(
@@ -142,6 +135,7 @@ void SoundButton::OnClick() {
 
 void SoundButton::OnDestroy() {
     Unsubscribe();
+    _iconInstance.Destroy();
 }
 
 }  // namespace Gigglewick

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "catalogue/ModelIconPicture.h"
 #include "catalogue/SoundsHolder.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -11,6 +12,7 @@ namespace Engine {
 class Button;
 class CanvasGroup;
 class Image;
+class RawImage;
 class Text;
 }  // namespace Engine
 
@@ -22,7 +24,7 @@ namespace Gigglewick {
 
 /// One sound of the category screen. It stays dimmed and does not react until the sound's clip
 /// has arrived; a tap then opens the sound screen for it. Its bottom strip takes a colour by
-/// its place in the list, and its icon is hidden while the entry is off the screen.
+/// its place in the list, and its model icon stops while the entry is off the screen.
 class SoundButton : public Engine::Component {
     GW_COMPONENT(SoundButton, Engine::Component)
 public:
@@ -32,7 +34,8 @@ public:
     void SetEntryEnabled(bool enabled);
     bool IsEntryEnabled() const { return _enabled; }
     const std::shared_ptr<SoundsHolder::Sound>& GetSound() const { return _sound; }
-    bool IconVisible() const;
+    bool IconVisible() const { return _iconInstance.Visible(); }
+    ModelIcon* IconInstance() const { return _iconInstance.Icon(); }
     void OnClick();
 
     void Reflect(Engine::FieldVisitor& v) override;
@@ -46,7 +49,7 @@ private:
     void Unsubscribe();
     Engine::Task ColourTask();
 
-    Engine::Handle<Engine::Image> _icon;
+    Engine::Handle<Engine::RawImage> _icon;
     Engine::Handle<Engine::Image> _bottom;
     Engine::Handle<Engine::Text> _title;
     float _blockAnimDuration = 0.2f;
@@ -56,6 +59,7 @@ private:
 
     Engine::Handle<Engine::Button> _button;
     std::shared_ptr<SoundsHolder::Sound> _sound;
+    ModelIconPicture _iconInstance;
     Engine::Handle<Engine::CanvasGroup> _canvasGroup;
     bool _enabled = false;
     bool _subscribed = false;
