@@ -3,6 +3,7 @@
 
 #include "catalogue/CategoryButton.h"
 #include "catalogue/IRewardedVideoShower.h"
+#include "catalogue/ModelIcon.h"
 #include "core/DataService.h"
 #include "engine/core/Prefab.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -146,6 +147,19 @@ TEST_F(CategoryButtonTest, OffScreenEntriesHideTheirFaceFromTheThirdFrame) {
     Frames(1);
     EXPECT_TRUE(entry->IconVisible());
     EXPECT_TRUE(entry->GetGameObject().Find("Content")->ActiveSelf());
+}
+
+TEST_F(CategoryButtonTest, TheEntryOwnsItsModelIcon) {
+    CategoryButton* entry = Entry(Container(false), Type::Simple);
+    Engine::Handle<ModelIcon> icon(entry->IconInstance());
+    ASSERT_TRUE(icon);
+    // Made at the picture's size on the screen (the canvas is at scale 1 here).
+    ASSERT_NE(icon->CurrentTexture(), nullptr);
+    EXPECT_EQ(icon->CurrentTexture()->width, 168);
+    Frames(2);
+    Engine::Destroy(&entry->GetGameObject());
+    Frames(1);
+    EXPECT_FALSE(icon);
 }
 
 TEST_F(CategoryButtonTest, LockedEntryWithoutAnAdControllerDoesNothing) {
