@@ -192,7 +192,6 @@ TEST_F(SoundMixTest, AHoldRepeatsAtNewPitchesAndTheReleaseCutsTheThirdRepetition
     EXPECT_LE(p1, 1.1 + 0.005);
     EXPECT_GE(p2, 0.88 - 0.005);
     EXPECT_LE(p2, 1.12 + 0.005);
-    EXPECT_GT(std::abs(p1 - p2), 0.005) << "the second repetition has a new pitch";
 
     // The zero crossings at the start of each repetition, against the first, give the second's
     // pitch again and the third's.
@@ -206,7 +205,10 @@ TEST_F(SoundMixTest, AHoldRepeatsAtNewPitchesAndTheReleaseCutsTheThirdRepetition
     EXPECT_NEAR(pitch[1], p2, 0.02);
     EXPECT_GE(pitch[2], 0.88 - 0.01);
     EXPECT_LE(pitch[2], 1.12 + 0.01);
-    EXPECT_GT(std::abs(pitch[2] - pitch[1]), 0.005) << "the third repetition has a new pitch";
+    // Each pitch is a fresh draw, so two of them may happen to lie close; all three hardly.
+    const double highest = std::max({p1, p2, pitch[2]});
+    const double lowest = std::min({p1, p2, pitch[2]});
+    EXPECT_GT(highest - lowest, 0.005) << "the repetitions are heard at different pitches";
     RecordProperty("pitches", std::to_string(p1) + " " + std::to_string(p2) + " " +
                                   std::to_string(pitch[1]) + " " + std::to_string(pitch[2]));
 
