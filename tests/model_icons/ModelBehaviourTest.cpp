@@ -57,7 +57,10 @@ TEST_P(ModelIconStretch, SoundAnimationEndsAfterNinetyPercentOfTheDuration) {
 
 INSTANTIATE_TEST_SUITE_P(Durations, ModelIconStretch,
                          testing::Values(StretchCase{2, 1 / 1.8f}, StretchCase{1, 1 / 0.9f},
-                                         StretchCase{0.45f, 1 / 0.405f}));
+                                         StretchCase{0.45f, 1 / 0.405f}),
+                         [](const testing::TestParamInfo<StretchCase>& info) {
+                             return "Duration" + std::to_string(info.index);
+                         });
 
 TEST_F(ModelIconAnimation, EndingReturnsToRestAtOnce) {
     ModelIcon* icon = MakeIcon();
