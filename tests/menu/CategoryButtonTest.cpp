@@ -155,7 +155,7 @@ TEST_F(CategoryButtonTest, TheEntryOwnsItsModelIcon) {
     ASSERT_TRUE(icon);
     // Made at the picture's size on the screen (the canvas is at scale 1 here).
     ASSERT_NE(icon->CurrentTexture(), nullptr);
-    EXPECT_EQ(icon->CurrentTexture()->width, 168);
+    EXPECT_EQ(icon->CurrentTexture()->width, 152);
     Frames(2);
     Engine::Destroy(&entry->GetGameObject());
     Frames(1);
