@@ -35,7 +35,8 @@ namespace {
 
 /// A content root whose loading screen takes no time, so a start reaches the menu at once.
 const fs::path& NoPauseContent() {
-    static const fs::path root = [] {
+    // Never freed, so it outlives the exit handler that removes the folder.
+    static const fs::path& root = *new fs::path([] {
         fs::path dir = fs::temp_directory_path() / ("gw_menu_bench_" + std::to_string(::getpid()));
         fs::create_directories(dir / "templates/screens");
         std::ifstream in(fs::path(GW_CONTENT_SOURCE_DIR) / "templates/screens/Loading.json");
@@ -50,8 +51,12 @@ const fs::path& NoPauseContent() {
         std::ofstream(dir / "to_menu.txt") << "wait-until screen Main 1\n";
         std::ofstream(dir / "to_drawn_menu.txt")
             << "wait-until screen Main 1\nscreenshot " << (dir / "menu.png").string() << "\n";
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(NoPauseContent(), ec);
+        });
         return dir;
-    }();
+    }());
     return root;
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -12,9 +13,18 @@ namespace Gigglewick::Testing {
 
 namespace {
 std::filesystem::path Root() {
-    static const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("gw_menu_content_" + std::to_string(::getpid()));
-    return root;
+    // Never freed, so it outlives the exit handler that removes the folder.
+    static const std::filesystem::path* root = new std::filesystem::path(
+        std::filesystem::temp_directory_path() / ("gw_menu_content_" + std::to_string(::getpid())));
+    static const bool cleanup = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(*root, ec);
+        });
+        return true;
+    }();
+    (void)cleanup;
+    return *root;
 }
 }  // namespace
 
