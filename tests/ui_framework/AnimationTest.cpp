@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/Content.h"
 #include "engine/core/Prefab.h"
 #include "engine/ui/CanvasGroup.h"
@@ -97,6 +99,10 @@ struct DelayCase {
     bool useForceDelay;
     float expected;
 };
+
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FeedbackDelay : public AnimationTest, public ::testing::WithParamInterface<DelayCase> {};
 

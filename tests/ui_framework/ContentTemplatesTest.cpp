@@ -58,8 +58,9 @@ TEST_F(ContentTemplatesTest, TheDefaultToastCapsItsWidthFadesAndWrapsItsPanelAro
     EXPECT_EQ(group->Alpha(), 1.0f);
 
     Engine::Handle<UIToast> handle(toast);
-    world->Seconds(2.5);
-    EXPECT_TRUE(toast->IsClosing()) << "closes 2.5 s after opening";
+    world->Seconds(2.2);  // 2.55 s after opening
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(handle->IsClosing()) << "closes 2.5 s after opening";
     world->Seconds(0.3);
     EXPECT_FALSE(handle) << "and goes once faded";
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "tests/ui_framework/UiFrameworkFixture.h"
@@ -37,6 +39,10 @@ struct CombinationCase {
     int belowOrder, topOrder;
 };
 
+void PrintTo(const CombinationCase& c, std::ostream* os) {
+    *os << "combination " << static_cast<int>(c.combination);
+}
+
 class PopupCombination : public UIPopupProcessorTest,
                          public ::testing::WithParamInterface<CombinationCase> {};
 
@@ -72,7 +78,7 @@ TEST_P(PopupCombination, TreatsThePopupBelowAndOrdersTheStack) {
     EXPECT_TRUE(a->GetGameObject().ActiveSelf());
     EXPECT_EQ(shown, c.combination == PopupCombinationType::Hide ? 1 : 0);
     Back();
-    EXPECT_TRUE(a->IsClosing()) << "the popup below is the top again";
+    EXPECT_FALSE(below) << "the popup below is the top again: the back key closed it";
     EXPECT_TRUE(popups->OpenedPopups().empty());
     EXPECT_EQ(OpenScreenType(), UIScreenType::Sound);
 }
@@ -95,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(UIPopupProcessorTest, BackClosesAPopupThatAllowsItAndLeavesTheScreen) {
-    UIPopup* popup = OpenPopup(UIPopupType::Daily);
+    Engine::Handle<UIPopup> popup(OpenPopup(UIPopupType::Daily));
     Back();
-    EXPECT_TRUE(popup->IsClosing());
+    EXPECT_FALSE(popup) << "closed, and with no close delay gone at the end of the frame";
     EXPECT_EQ(popups->TopPopup(), nullptr);
     EXPECT_EQ(OpenScreenType(), UIScreenType::Sound);
     Back();
@@ -122,12 +128,12 @@ TEST_F(UIPopupProcessorTest, AClickOnTheBackdropClosesOnlyPopupsThatAskForIt) {
     Frames(1);
     EXPECT_FALSE(stubborn->IsClosing());
 
-    UIPopup* daily = OpenPopup(UIPopupType::Daily);
+    Engine::Handle<UIPopup> daily(OpenPopup(UIPopupType::Daily));
     Frames(1);
     Engine::Input::InjectPointerDown({540, 960});
     Engine::Input::InjectPointerUp({540, 960});
     Frames(1);
-    EXPECT_TRUE(daily->IsClosing());
+    EXPECT_FALSE(daily);
     EXPECT_EQ(popups->TopPopup(), nullptr);
 }
 

@@ -76,11 +76,11 @@ TEST_F(UIToastTest, AToastClosesByItselfAfterItsDelayOrEarlierWhenTouched) {
     EXPECT_FALSE(timedHandle);
     EXPECT_EQ(toasts->OpenedToast(), nullptr);
 
-    UIToast* touched = toasts->ShowToast(UIToastType::Info, "touch me");
+    Engine::Handle<UIToast> touched(toasts->ShowToast(UIToastType::Info, "touch me"));
     Frames(2);
     Engine::Input::InjectPointerDown({540, 960});
     Frames(1);
-    EXPECT_TRUE(touched->IsClosing());
+    EXPECT_FALSE(touched) << "closed by the touch";
     EXPECT_EQ(toasts->OpenedToast(), nullptr);
     Engine::Input::InjectPointerUp({540, 960});
     Frames(1);
