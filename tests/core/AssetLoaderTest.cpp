@@ -38,6 +38,20 @@ TEST_F(AssetLoaderTest, CompletesInALaterFrameEvenWhenCached) {
     EXPECT_EQ(assets().RefCount("templates/Leaf.json"), 0);
 }
 
+TEST_F(AssetLoaderTest, ALoadAskedForByInputCompletesInTheNextFrame) {
+    long long doneIn = 0;
+    int hook = world.runtime().AddHook(Runtime::Phase::Input, [&] {
+        if (Time::FrameCount() == 2) {
+            assets().Load<JsonAsset>("templates/Leaf.json", [&](std::shared_ptr<JsonAsset>) {
+                doneIn = Time::FrameCount();
+            });
+        }
+    });
+    world.Frames(3);
+    world.runtime().RemoveHook(hook);
+    EXPECT_EQ(doneIn, 3);
+}
+
 TEST_F(AssetLoaderTest, FailuresAndRefusedKeysReportNull) {
     int nulls = 0;
     auto expectNull = [&](std::shared_ptr<JsonAsset> a) { nulls += a ? 0 : 1; };

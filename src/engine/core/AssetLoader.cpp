@@ -141,7 +141,8 @@ void AssetLoader::Pump() {
     {
         std::unique_lock lock(_mutex);
         if (_deterministic) {
-            // Jobs are only ever queued by earlier frames here, so wait for all of them.
+            // Wait for all queued work: what earlier frames asked for is delivered now, what
+            // this frame's input asked for is kept for the next frame.
             _done.wait(lock, [this] { return _jobs.empty() && _busy == 0; });
         }
         results.swap(_results);
@@ -158,7 +159,15 @@ void AssetLoader::Pump() {
             Log::Error("Asset \"" + r.key + "\" failed to load: " + r.error);
         }
         for (Waiter& w : entry.waiters) {
-            calls.emplace_back(std::move(w), r.asset);
+            if (w.frame < frame) {
+                calls.emplace_back(std::move(w), r.asset);
+            } else {
+                // Asked for in this very frame (by input, say): it waits for the next one.
+                std::shared_ptr<void> asset = r.asset;
+                _ready.push_back({r.key, Waiter{[cb = std::move(w.callback),
+                                                 asset](std::shared_ptr<void>) { cb(asset); },
+                                                w.frame}});
+            }
         }
         entry.waiters.clear();
         if (r.asset && entry.refs > 0) {
