@@ -8,6 +8,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
+#include "engine/render3d/ModelLoader.h"
 #include "localization/DictionaryCheck.h"
 
 namespace Gigglewick::Shell {
@@ -37,6 +38,13 @@ bool ContentValidator::Run(Application& app) {
         }
         for (const std::string& key : Engine::Content::List("templates", ".json")) {
             Engine::Prefab::Instantiate(key, nullptr, &problems);
+        }
+    }
+    for (const std::string& key : Engine::Content::List("models", ".json")) {
+        std::string error;
+        auto file = Engine::Content::Resolve(key, &error);
+        if (!file || !Engine::ModelLoader::LoadFile(*file, &error)) {
+            problems.push_back(key + ": " + error);
         }
     }
     Gigglewick::CatalogueCheck::Run(problems);
