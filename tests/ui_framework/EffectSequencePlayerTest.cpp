@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
+#include "core/ServiceLocator.h"
+#include "engine/audio/AudioAssets.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -53,6 +58,52 @@ TEST_F(EffectSequencePlayerTest, PlaysOnRealTimeAndAReplayNeverDriftsFromRest) {
     EXPECT_NEAR(image->GetColor().r, rest.r, 1e-5f);
     EXPECT_NEAR(image->GetColor().b, rest.b, 1e-5f);
     EXPECT_EQ(badge->ChildCount(), 0u) << "particles go when they have flown";
+}
+
+TEST_F(EffectSequencePlayerTest, ASoundPlaysItsLoadedClipThroughTheSoundService) {
+    // A tenth of a second of 8 kHz 16-bit mono silence.
+    const int samples = 800;
+    std::string wav = "RIFF";
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            wav.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    auto u16 = [&](uint16_t v) {
+        wav.push_back(static_cast<char>(v & 0xFF));
+        wav.push_back(static_cast<char>(v >> 8));
+    };
+    u32(36 + samples * 2);
+    wav += "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
+    wav += "data";
+    u32(samples * 2);
+    wav.append(samples * 2, '\0');
+    std::filesystem::create_directories(Root() / "uitest");
+    std::ofstream(Root() / "uitest/click.wav", std::ios::binary) << wav;
+    Engine::RegisterAudioAssets();
+
+    MakeService(ProjectConstants::UIScreenType::Main, true);
+    Engine::GameObject* holder = Engine::GameObject::Create("Sounds");
+    auto* sounds = holder->AddComponent<FakeSounds>();
+    ServiceLocator::Default()->BindService<ISoundService>(sounds);
+    Engine::TemplateAsset asset{
+        "uitest/SoundEffect.json",
+        {{"name", "Pop"},
+         {"components",
+          {{{"type", "RectTransform"}},
+           {{"type", "EffectSequencePlayer"},
+            {"effects",
+             {{{"kind", "sound"}, {"clip", "uitest/click.wav"}},
+              {{"kind", "sound"}, {"clip", "uitest/click.wav"}, {"delay", 0.1}}}}}}}}};
+    auto* player =
+        Engine::Prefab::Instantiate(asset, nullptr)->GetComponent<EffectSequencePlayer>();
+    player->Play();
+    EXPECT_TRUE(sounds->played.empty()) << "the clip has not arrived yet: skipped";
+    Frames(2);
+    player->Play();
+    EXPECT_EQ(sounds->played, std::vector<std::string>{"clip"});
+    Frames(7);
+    EXPECT_EQ(sounds->played, (std::vector<std::string>{"clip", "clip"})) << "the delayed one";
 }
 
 TEST_F(EffectSequencePlayerTest, AnUnknownKindIsReported) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DataService.h"
+#include "core/ISoundService.h"
 #include "core/ServiceLocator.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
@@ -122,6 +123,31 @@ TEST_F(ButtonFeedbackTest, WithoutAConfigItSaysSoAndDoesNothing) {
     bare->GetComponent<ButtonInteractionFeedback>()->OnPointerDown(event);
     Frames(3);
     EXPECT_EQ(bare->GetTransform().LocalScale().x, 1.0f);
+}
+
+TEST_F(ButtonFeedbackTest, AClickSoundComesFromItsPackWhileSoundIsOn) {
+    WriteTemplate("uitest/configs/SoundFeedback.json",
+                  {{"interactable", {{"useSound", true}, {"soundType", 4}}},
+                   {"nonInteractable", json::object()}});
+    Engine::GameObject* holder = Engine::GameObject::Create("Sounds");
+    auto* sounds = holder->AddComponent<FakeSounds>();
+    ServiceLocator::Default()->BindService<ISoundService>(sounds);
+    Engine::TemplateAsset asset{"uitest/SoundButton.json",
+                                {{"name", "Clicky"},
+                                 {"components",
+                                  {{{"type", "RectTransform"}},
+                                   {{"type", "ButtonInteractionFeedback"},
+                                    {"config", "uitest/configs/SoundFeedback.json"}}}}}};
+    auto* feedback =
+        Engine::Prefab::Instantiate(asset, nullptr)->GetComponent<ButtonInteractionFeedback>();
+    Frames(1);
+    Engine::PointerEventData event;
+    feedback->OnPointerDown(event);
+    feedback->OnPointerUp(event);
+    data->Data().Settings.SoundGlobal = false;
+    feedback->OnPointerDown(event);
+    EXPECT_EQ(sounds->played, std::vector<std::string>{"pack 4"});
+    EXPECT_TRUE(haptics.Played().empty()) << "this config asks for no vibration";
 }
 
 class FontSizeFitterTest : public UiFrameworkFixture {

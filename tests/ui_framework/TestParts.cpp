@@ -6,6 +6,25 @@ namespace Velvik::Core::Services::UI::Testing {
 
 GW_REGISTER_COMPONENT(ProbeScreen)
 GW_REGISTER_COMPONENT(FixedCloseDelay)
+GW_REGISTER_COMPONENT(FakeSounds)
+
+Engine::Handle<Engine::AudioSource> FakeSounds::PlayRandomFromSoundPack(
+    ProjectConstants::SoundType type, bool) {
+    played.push_back("pack " + std::to_string(static_cast<int>(type)));
+    return {};
+}
+
+Engine::Handle<Engine::AudioSource> FakeSounds::PlayFromSoundPackByIndex(
+    ProjectConstants::SoundType type, int id, bool) {
+    played.push_back("pack " + std::to_string(static_cast<int>(type)) + " #" + std::to_string(id));
+    return {};
+}
+
+Engine::Handle<Engine::AudioSource> FakeSounds::PlayClip(std::shared_ptr<Engine::AudioClip> clip,
+                                                         bool) {
+    played.push_back(clip ? "clip" : "no clip");
+    return {};
+}
 
 std::vector<std::string>& Journal() {
     static std::vector<std::string> journal;

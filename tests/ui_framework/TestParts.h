@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ISoundService.h"
+#include "core/Service.h"
 #include "engine/core/Component.h"
 #include "ui/IUIPartCloseDelay.h"
 #include "ui/UIScreen.h"
@@ -31,6 +33,20 @@ public:
     float GetDelay() override { return delay; }
     void Reflect(Engine::FieldVisitor& v) override;
     float delay = 0;
+};
+
+/// A sound service that only writes down what it was asked to play ("pack 4", "clip").
+class FakeSounds : public Service, public ISoundService {
+    GW_COMPONENT(FakeSounds, Service)
+public:
+    void Init() override {}
+    Engine::Handle<Engine::AudioSource> PlayRandomFromSoundPack(ProjectConstants::SoundType type,
+                                                                bool loop) override;
+    Engine::Handle<Engine::AudioSource> PlayFromSoundPackByIndex(ProjectConstants::SoundType type,
+                                                                 int id, bool loop) override;
+    Engine::Handle<Engine::AudioSource> PlayClip(std::shared_ptr<Engine::AudioClip> clip,
+                                                 bool loop) override;
+    std::vector<std::string> played;
 };
 
 std::string ScreenName(ProjectConstants::UIScreenType type);
