@@ -1,6 +1,7 @@
 #include "tests/ui_framework/UiFrameworkFixture.h"
 
 #include <unistd.h>
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/core/Content.h"
@@ -81,6 +82,16 @@ std::filesystem::path UiFrameworkFixture::Root() {
         std::filesystem::create_directories(dir);
         return dir;
     }();
+    // Every test process makes its own folder; none may be left behind. Registered after
+    // `root` is built, so it runs before `root` is destroyed.
+    static const bool cleanup = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        });
+        return true;
+    }();
+    (void)cleanup;
     return root;
 }
 
