@@ -10,6 +10,7 @@
 #include "localization/SystemLanguageProvider.h"
 #include "platform/sim/SimAudioManager.h"
 #include "platform/sim/SimDevice.h"
+#include "platform/sim/SimHaptics.h"
 #include "platform/system/SystemDevice.h"
 
 namespace Gigglewick::Shell {
@@ -40,6 +41,7 @@ void Application::InitContentRoots(const Options& options) {
 Application::~Application() {
     Stop();
     Platform::Services::SetAudioManager(nullptr);
+    Platform::Services::SetHaptics(nullptr);
     _volumeLink.reset();
     _audio.reset();
     Engine::Log::RemoveSink(_sink);
@@ -98,6 +100,9 @@ bool Application::CreateDevice() {
     Platform::Services::SetDevice(_device.get());
     _audioManager = std::move(audioManager);
     Platform::Services::SetAudioManager(_audioManager.get());
+    // The simulated phone records the vibrations it is asked for (they show in the log).
+    _haptics = std::make_unique<Platform::Sim::SimHaptics>();
+    Platform::Services::SetHaptics(_haptics.get());
     ConnectLanguage();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "platform/Device.h"
 
 namespace Platform::Sim {
+class SimHaptics;
 class SimAudioManager;
 class SimDevice;
 }  // namespace Platform::Sim
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<Platform::IDevice> _device;
     Platform::Sim::SimDevice* _sim = nullptr;
     std::unique_ptr<Platform::Sim::SimAudioManager> _audioManager;  // lives with the device
+    std::unique_ptr<Platform::Sim::SimHaptics> _haptics;
     std::unique_ptr<Engine::Runtime> _runtime;
     std::unique_ptr<Engine::TweenDriver> _tweens;
     std::unique_ptr<Engine::AudioDriver> _audio;  // outlives restarts

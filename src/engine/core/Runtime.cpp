@@ -174,7 +174,7 @@ void Runtime::ScheduleDestroy(Object* target, double delaySeconds) {
 void Runtime::RunDestroys() {
     const double now = Time::TimeSinceStart();
     for (auto it = _delayed.begin(); it != _delayed.end();) {
-        if (it->at <= now + 1e-9) {
+        if (it->at <= now + 1e-6) {  // float-authored delays must not cost a frame
             _endOfFrame.push_back(it->id);
             it = _delayed.erase(it);
         } else {

@@ -9,7 +9,9 @@
 namespace Engine {
 namespace {
 TaskScheduler* g_current = nullptr;
-}
+// Waits authored as floats (0.1f is 0.100000001) must not cost an extra frame.
+constexpr double kWaitSlack = 1e-6;
+}  // namespace
 
 void Task::promise_type::unhandled_exception() {
     try {
@@ -165,10 +167,10 @@ void TaskScheduler::RunFrameTasks() {
                 ready = true;
                 break;
             case WaitKind::GameSeconds:
-                ready = now >= s.wakeAt - 1e-9;
+                ready = now >= s.wakeAt - kWaitSlack;
                 break;
             case WaitKind::RealSeconds:
-                ready = real >= s.wakeAt - 1e-9;
+                ready = real >= s.wakeAt - kWaitSlack;
                 break;
             case WaitKind::Until:
                 ready = !s.predicate || s.predicate();
