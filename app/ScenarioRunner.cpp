@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "app/GameDataProbe.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/AssetLoader.h"
 #include "platform/sim/SimDevice.h"
 
 namespace Gigglewick::Shell {
@@ -95,6 +98,35 @@ ScenarioRunner::ScenarioRunner(Application& app) : _app(app) {
         return _app.SimDevice()->Apply(args[0], args[1], failure);
     });
 
+    // Plays one clip by asset key to its end, outside the app's screens: for listening to the
+    // whole catalogue (content/scenarios/AllSounds.txt) with --record-audio.
+    AddCommand("play-clip", [this](const auto& args, std::string& failure) {
+        if (args.size() != 1) {
+            failure = "play-clip takes an asset key";
+            return false;
+        }
+        std::shared_ptr<Engine::AudioClip> clip;
+        bool done = false;
+        _app.Runtime().Assets().Load<Engine::AudioClip>(args[0],
+                                                        [&](std::shared_ptr<Engine::AudioClip> c) {
+                                                            clip = std::move(c);
+                                                            done = true;
+                                                        });
+        for (int i = 0; i < 10 * _app.GetOptions().fps && !done; ++i) {
+            AdvanceFrames(1);
+        }
+        if (!clip) {
+            failure = "clip \"" + args[0] + "\" did not load";
+            return false;
+        }
+        auto player = _app.Audio().System().CreatePlayer();
+        player->SetClip(clip);
+        player->Play();
+        AdvanceFrames(std::llround(clip->Length() * _app.GetOptions().fps) + 1);
+        player.reset();
+        _app.Runtime().Assets().Release(args[0]);
+        return true;
+    });
     AddCondition("log", [this](const auto& args) {
         Result r;
         if (args.size() != 1) {
