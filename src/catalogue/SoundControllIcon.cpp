@@ -196,25 +196,7 @@ void SoundControllIcon::TrySpawnSound() {
                     Uniform(scale), 0.1f)
                 .SetTarget(this);
         }
-        Engine::Handle<Engine::CanvasGroup> root = _equalizerRoot;
-        Tweens()
-            .To([root] { return root ? root->Alpha() : 1.0f; },
-                [root](float a) {
-                    if (root) {
-                        root->SetAlpha(a);
-                    }
-                },
-                1.0f, 0.2f)
-            .SetTarget(this);
-        Tweens()
-            .To([root] { return root ? root->GetTransform().LocalScale() : Uniform(1); },
-                [root](Vector3 s) {
-                    if (root) {
-                        root->GetTransform().SetLocalScale(s);
-                    }
-                },
-                Uniform(1), 0.2f)
-            .SetTarget(this);
+        TweenEqualizer(1.0f, 1.0f, 0.2f);
     }
 
     if (SoundSpawned.HasSubscribers()) {
@@ -281,24 +263,7 @@ void SoundControllIcon::StopSound() {
     if (root) {
         root->SetAlpha(1);
         root->GetTransform().SetLocalScale(Uniform(1));
-        Tweens()
-            .To([root] { return root ? root->Alpha() : 0.0f; },
-                [root](float a) {
-                    if (root) {
-                        root->SetAlpha(a);
-                    }
-                },
-                0.0f, 0.3f)
-            .SetTarget(this);
-        Tweens()
-            .To([root] { return root ? root->GetTransform().LocalScale() : Uniform(2); },
-                [root](Vector3 s) {
-                    if (root) {
-                        root->GetTransform().SetLocalScale(s);
-                    }
-                },
-                Uniform(2), 0.3f)
-            .SetTarget(this);
+        TweenEqualizer(0.0f, 2.0f, 0.3f);
     }
     Engine::Handle<Engine::RectTransform> rect(Rect());
     if (rect) {
@@ -513,6 +478,28 @@ void SoundControllIcon::OnDestroy() {
     }
     Tweens().Kill("SoundControllIcon.Anim." + std::to_string(Id().index) + "." +
                   std::to_string(Id().generation));
+}
+
+void SoundControllIcon::TweenEqualizer(float alpha, float scale, float seconds) {
+    Engine::Handle<Engine::CanvasGroup> root = _equalizerRoot;
+    Tweens()
+        .To([root, alpha] { return root ? root->Alpha() : alpha; },
+            [root](float a) {
+                if (root) {
+                    root->SetAlpha(a);
+                }
+            },
+            alpha, seconds)
+        .SetTarget(this);
+    Tweens()
+        .To([root, scale] { return root ? root->GetTransform().LocalScale() : Uniform(scale); },
+            [root](Vector3 s) {
+                if (root) {
+                    root->GetTransform().SetLocalScale(s);
+                }
+            },
+            Uniform(scale), seconds)
+        .SetTarget(this);
 }
 
 }  // namespace Gigglewick

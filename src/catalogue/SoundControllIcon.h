@@ -73,6 +73,8 @@ private:
     void ReplayBounce(float duration);
     void SetIconAnim(bool active, float duration);
     void ShowIcon();
+    /// Fades and scales the equalizer's root to the given values.
+    void TweenEqualizer(float alpha, float scale, float seconds);
     void PulseRings(float deltaTime);
     float RepetitionLength() const;
     Engine::Task Repetitions();
