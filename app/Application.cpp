@@ -11,7 +11,9 @@
 #include "platform/sim/SimAudioManager.h"
 #include "platform/sim/SimDevice.h"
 #include "platform/sim/SimHaptics.h"
+#include "platform/sim/SimNetwork.h"
 #include "platform/system/SystemDevice.h"
+#include "platform/system/SystemNetwork.h"
 
 namespace Gigglewick::Shell {
 namespace fs = std::filesystem;
@@ -42,6 +44,7 @@ Application::~Application() {
     Stop();
     Platform::Services::SetAudioManager(nullptr);
     Platform::Services::SetHaptics(nullptr);
+    Platform::Services::SetNetwork(nullptr);
     _volumeLink.reset();
     _audio.reset();
     Engine::Log::RemoveSink(_sink);
@@ -60,12 +63,15 @@ bool Application::CreateDevice() {
         _sim = nullptr;
         Platform::Services::SetDevice(_device.get());
         Platform::Services::SetAudioManager(nullptr);  // no media stream: the app keeps its own
+        _network = std::make_unique<Platform::System::SystemNetwork>();
+        Platform::Services::SetNetwork(_network.get());
         ConnectLanguage();
         return true;
     }
     auto sim = std::make_unique<Platform::Sim::SimDevice>(_options.dataDir);
     // Before the profile, so that its `volume` is checked like every other key.
     auto audioManager = std::make_unique<Platform::Sim::SimAudioManager>(*sim);
+    auto network = std::make_unique<Platform::Sim::SimNetwork>(*sim);
     std::string error;
     std::optional<std::string> text;
     std::string source;
@@ -100,6 +106,8 @@ bool Application::CreateDevice() {
     Platform::Services::SetDevice(_device.get());
     _audioManager = std::move(audioManager);
     Platform::Services::SetAudioManager(_audioManager.get());
+    _network = std::move(network);
+    Platform::Services::SetNetwork(_network.get());
     // The simulated phone records the vibrations it is asked for (they show in the log).
     _haptics = std::make_unique<Platform::Sim::SimHaptics>();
     Platform::Services::SetHaptics(_haptics.get());

@@ -16,7 +16,11 @@ namespace Platform::Sim {
 class SimHaptics;
 class SimAudioManager;
 class SimDevice;
+class SimNetwork;
 }  // namespace Platform::Sim
+namespace Platform {
+class INetwork;
+}
 namespace Velvik::Core::Services::NativeVolume {
 class OutputVolumeLink;
 }
@@ -68,6 +72,7 @@ private:
     Platform::Sim::SimDevice* _sim = nullptr;
     std::unique_ptr<Platform::Sim::SimAudioManager> _audioManager;  // lives with the device
     std::unique_ptr<Platform::Sim::SimHaptics> _haptics;
+    std::unique_ptr<Platform::INetwork> _network;  // lives with the device
     std::unique_ptr<Engine::Runtime> _runtime;
     std::unique_ptr<Engine::TweenDriver> _tweens;
     std::unique_ptr<Engine::AudioDriver> _audio;  // outlives restarts

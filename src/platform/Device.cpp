@@ -4,17 +4,33 @@
 
 #include "engine/core/Log.h"
 #include "platform/Haptics.h"
+#include "platform/Network.h"
 
 namespace Platform {
 namespace {
 IDevice* g_device = nullptr;
 IHaptics* g_haptics = nullptr;
 IAudioManager* g_audioManager = nullptr;
+INetwork* g_network = nullptr;
 
 // A desktop run without a simulated device has no motor; vibration is optional feedback.
 class NoHaptics final : public IHaptics {
 public:
     void Play(HapticPreset) override {}
+};
+
+class NeverDonePing final : public IPing {
+public:
+    bool IsDone() const override { return false; }
+};
+
+// With no probe installed nothing is attached, so no check can claim a connection.
+class NoNetwork final : public INetwork {
+public:
+    NetworkReachability Reachability() const override { return NetworkReachability::NotReachable; }
+    std::shared_ptr<IPing> StartPing(const std::string&, double) override {
+        return std::make_shared<NeverDonePing>();
+    }
 };
 }  // namespace
 
@@ -52,6 +68,31 @@ IAudioManager* Services::AudioManager() {
 
 void Services::SetAudioManager(IAudioManager* audioManager) {
     g_audioManager = audioManager;
+}
+
+INetwork& Services::Network() {
+    static NoNetwork none;
+    return g_network ? *g_network : none;
+}
+
+bool Services::HasNetwork() {
+    return g_network != nullptr;
+}
+
+void Services::SetNetwork(INetwork* network) {
+    g_network = network;
+}
+
+const char* NetworkReachabilityName(NetworkReachability reachability) {
+    switch (reachability) {
+        case NetworkReachability::NotReachable:
+            return "NotReachable";
+        case NetworkReachability::ReachableViaCarrierDataNetwork:
+            return "ReachableViaCarrierDataNetwork";
+        case NetworkReachability::ReachableViaLocalAreaNetwork:
+            return "ReachableViaLocalAreaNetwork";
+    }
+    return "NotReachable";
 }
 
 }  // namespace Platform

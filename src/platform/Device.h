@@ -10,6 +10,7 @@ namespace Platform {
 
 class IAudioManager;
 class IHaptics;
+class INetwork;
 
 /// The phone as the app sees it: its clock, language, description, data folder and screen
 /// settings. One implementation is the simulated device (the default), the other the real
@@ -43,6 +44,10 @@ public:
     /// desktop in system mode.
     static IAudioManager* AudioManager();
     static void SetAudioManager(IAudioManager* audioManager);
+    /// Reachability and ping; without one installed the device is not reachable.
+    static INetwork& Network();
+    static bool HasNetwork();
+    static void SetNetwork(INetwork* network);
 };
 
 }  // namespace Platform
