@@ -2,18 +2,21 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "app/Application.h"
 #include "app/Display.h"
 #include "app/ScenarioRunner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 
 namespace Gigglewick::Shell {
@@ -316,6 +319,44 @@ void UiCommands::AddStateConditions() {
                 return r;
             });
     }
+    // Numbers the eye judges (a pressed button's shrink, a slider's position), to two decimals.
+    auto addNumber = [this](const std::string& name, auto read) {
+        _runner.AddCondition(name, [this, name, read](const auto& args) {
+            Result r;
+            double wanted = 0;
+            if (args.size() != 2 || !ParseFloat(args[1], wanted)) {
+                r.error = "expect " + name + " takes a selector and a number";
+                return r;
+            }
+            r.expected = Quoted(args[0]) + " at " + name + " " + args[1];
+            std::string error;
+            Engine::GameObject* object = Find(args[0], false, error);
+            if (!object) {
+                r.found = error;
+                return r;
+            }
+            std::optional<float> value = read(*object, r.found);
+            if (!value) {
+                return r;
+            }
+            char text[32];
+            std::snprintf(text, sizeof text, "%.3f", *value);
+            r.found = name + " " + text;
+            r.holds = std::fabs(*value - wanted) <= 0.005;
+            return r;
+        });
+    };
+    addNumber("scale", [](const Engine::GameObject& object, std::string&) -> std::optional<float> {
+        return object.GetTransform().LocalScale().x;
+    });
+    addNumber("value",
+              [](const Engine::GameObject& object, std::string& found) -> std::optional<float> {
+                  if (auto* slider = object.GetComponent<Engine::Slider>()) {
+                      return slider->Value();
+                  }
+                  found = "no slider on '" + object.Name() + "'";
+                  return std::nullopt;
+              });
     for (bool want : {true, false}) {
         const std::string name = want ? "interactable" : "not-interactable";
         _runner.AddCondition(name, [this, want, name](const auto& args) {

@@ -204,27 +204,26 @@ void CategoryButton::OnClick() {
     if (!ads) {
         return;
     }
+    // The unlock and its save belong to the user whatever became of this entry meanwhile (the
+    // menu may have closed while the video ran); only opening the category needs the entry.
     Engine::Handle<CategoryButton> self(this);
+    Engine::Handle<Velvik::Core::Services::DataService> data = _dataService;
+    Engine::Handle<UIService> ui = _uiService;
     ads->ShowRewardedVideo(
         [] {},
-        [self] {
+        [self, data, name = _name] {
+            if (auto* service = data.Get()) {
+                service->Data().IternalData.unlockedCategories.push_back(name);
+                service->Save();
+            }
             CategoryButton* button = self.Get();
-            if (!button) {
-                return;
-            }
-            if (button->_dataService) {
-                button->_dataService->Data().IternalData.unlockedCategories.push_back(
-                    button->_name);
-                button->_dataService->Save();
-            }
-            if (button->_onClickAction) {
+            if (button && button->_onClickAction) {
                 button->_onClickAction();
             }
         },
-        [self] {
-            CategoryButton* button = self.Get();
-            if (button && button->_uiService) {
-                button->_uiService->Toasts().ShowToast(
+        [ui] {
+            if (auto* service = ui.Get()) {
+                service->Toasts().ShowToast(
                     ProjectConstants::UIToastType::Info,
                     DTools::DLocalizationManager::Instance().GetLocalText("video_failed"));
             }

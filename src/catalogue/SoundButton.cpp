@@ -56,11 +56,9 @@ SoundButton* SoundButton::Init(std::shared_ptr<SoundsHolder::Sound> sound) {
     if (!_canvasGroup) {
         _canvasGroup = GetGameObject().AddComponent<Engine::CanvasGroup>();
     }
-    // The entry starts where it should be, so a clip that is already there shows no fade.
+    // The fade starts from the entry's current alpha: a clip that arrives a frame later leaves
+    // the entry barely dimmed instead of flashing it from the disabled alpha.
     const bool present = _sound->Clip() != nullptr;
-    if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
-        group->SetAlpha(present ? 1.0f : kDisabledAlpha);
-    }
     SetEntryEnabled(present);
     if (!present) {
         _sound->EventClipSet.Add(this, [this] { OnClipSet(); });

@@ -68,9 +68,19 @@ void SoundsHolder::SoundCategory::BuildSounds() {
 void SoundsHolder::SoundCategory::StartLoad(const std::shared_ptr<Sound>& sound) {
     std::weak_ptr<Sound> target = sound;
     Engine::Runtime::Current().Assets().Load<Engine::AudioClip>(
-        sound->_assetKey, [target](std::shared_ptr<Engine::AudioClip> clip) {
+        sound->_assetKey,
+        [target, key = sound->_assetKey](std::shared_ptr<Engine::AudioClip> clip) {
             // A failed load leaves the sound without a clip and tells nobody.
-            if (auto s = target.lock(); s && clip) {
+            if (!clip) {
+                return;
+            }
+            auto s = target.lock();
+            // A sound holds one reference however often its category opens, so the one release
+            // on the way back to the menu frees the clip.
+            if (!s || s->_audioClip) {
+                Engine::Runtime::Current().Assets().Release(key);
+            }
+            if (s) {
                 s->SetClip(std::move(clip));
             }
         });

@@ -97,7 +97,9 @@ Engine::Handle<Engine::AudioSource> SoundService::PlayRandomFromSoundPack(
         return nullptr;
     }
     const int count = static_cast<int>(pack->sounds.size());
-    const int index = Engine::Random::Shared().Range(0, count);
+    // A pack of one (the buttons' click) draws nothing, so presses leave the shared random
+    // sequence to the sounds whose pitch it picks.
+    const int index = count == 1 ? 0 : Engine::Random::Shared().Range(0, count);
     return PlayOption(pack->sounds[static_cast<size_t>(index)], loop);
 }
 

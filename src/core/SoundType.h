@@ -11,6 +11,8 @@ enum class SoundType : int32_t {
     Hit = 4,
     RowGameFail = 8,
     HitRowGameWin = 16,
+    /// The press click of the app's buttons, played through the same packs.
+    ButtonClick = 32,
 };
 
 }  // namespace ProjectConstants

@@ -1,4 +1,6 @@
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "catalogue/CategoryButton.h"
@@ -27,13 +29,18 @@ const std::vector<Engine::Color> kFourValues = {
 /// Answers every rewarded video with the result the test picked.
 class FakeRewardedVideo : public IRewardedVideoShower {
 public:
-    enum class Answer { Success, Failure, Skip };
+    enum class Answer { Success, Failure, Skip, Later };
     Answer answer = Answer::Success;
     int shown = 0;
+    std::function<void()> pendingSuccess;
     void ShowRewardedVideo(std::function<void()> onAnyResult, std::function<void()> onSuccess,
                            std::function<void()> onFailed,
                            std::function<void()> onSkipped) override {
         ++shown;
+        if (answer == Answer::Later) {
+            pendingSuccess = std::move(onSuccess);
+            return;
+        }
         if (onAnyResult) {
             onAnyResult();
         }
@@ -193,6 +200,30 @@ TEST_F(CategoryButtonTest, WatchedVideoUnlocksForGoodAndOpensTheCategory) {
             EXPECT_FALSE(entry->GetGameObject().Find("Content/AdIcon")->ActiveSelf());
         }
     }
+}
+
+TEST_F(CategoryButtonTest, VideoWatchedAfterTheEntryWentStillUnlocksAndSaves) {
+    FakeRewardedVideo ads;
+    ads.answer = FakeRewardedVideo::Answer::Later;
+    IRewardedVideoShower::SetInstance(&ads);
+    CategoryButton* ad = Entry(Container(true), Type::Ad, "Farm Animals");
+    ad->OnClick();
+    ASSERT_TRUE(ads.pendingSuccess);
+    Engine::Destroy(&ad->GetGameObject());
+    Frames(2);
+    ads.pendingSuccess();
+    EXPECT_EQ(Data().Data().IternalData.unlockedCategories,
+              std::vector<std::string>{"category_farmanimals"});
+    EXPECT_EQ(Ui().Screens().OpenedScreen()->ScreenType(), UIScreenType::Main)
+        << "no entry, no category to open";
+    // Saved with the unlock, not only at the next quit.
+    std::ifstream in(Data().SavePath());
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    Velvik::Core::Services::GameData stored;
+    std::string error;
+    ASSERT_TRUE(Velvik::Core::Services::DataService::Decode(text, stored, error)) << error;
+    EXPECT_EQ(stored.IternalData.unlockedCategories,
+              std::vector<std::string>{"category_farmanimals"});
 }
 
 TEST_F(CategoryButtonTest, FailedVideoShowsAToastAndSkippedDoesNothing) {

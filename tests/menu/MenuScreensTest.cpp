@@ -1,9 +1,14 @@
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "catalogue/CategoryButton.h"
 #include "catalogue/CategoryScreen.h"
 #include "catalogue/SoundButton.h"
 #include "catalogue/SoundsMenuScreen.h"
+#include "engine/core/AssetLoader.h"
+#include "engine/core/Content.h"
 #include "engine/core/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -78,6 +83,36 @@ TEST_F(MenuScreensTest, EveryAdEntryOfTheMainMenuHasTheNextGridCellForItsFace) {
     }
 }
 
+TEST_F(MenuScreensTest, EveryButtonOfTheAppsTemplatesGivesPressFeedback) {
+    int buttons = 0;
+    for (const auto& root : Engine::Content::Roots()) {
+        for (const char* folder : {"templates/screens", "templates/widgets"}) {
+            std::error_code ec;
+            for (const auto& file : std::filesystem::directory_iterator(root / folder, ec)) {
+                const std::string key = std::string(folder) + "/" + file.path().filename().string();
+                std::function<void(const nlohmann::json&, const std::string&)> walk =
+                    [&](const nlohmann::json& node, const std::string& path) {
+                        bool button = false, feedback = false;
+                        for (const auto& c : node.value("components", nlohmann::json::array())) {
+                            button |= c.value("type", "") == "Button";
+                            feedback |= c.value("type", "") == "ButtonInteractionFeedback" &&
+                                        c.value("config", "") ==
+                                            "config/ButtonInteractionFeedbackConfig.json";
+                        }
+                        buttons += button;
+                        EXPECT_EQ(feedback, button) << key << ": " << path;
+                        for (const auto& child : node.value("children", nlohmann::json::array())) {
+                            walk(child, path + "/" + child.value("name", ""));
+                        }
+                    };
+                const nlohmann::json root = MenuTestContent::AppTemplate(key);
+                walk(root, root.value("name", ""));
+            }
+        }
+    }
+    EXPECT_GE(buttons, 8);
+}
+
 TEST_F(MenuScreensTest, SpecialEntriesComeFirst) {
     MenuTestContent::Write("menutest/Specials.json", {{"_soundCategories",
                                                        {{{"key", "Air Horns"},
@@ -135,7 +170,33 @@ TEST_F(MenuScreensTest, ReturningToTheMenuReleasesTheCategoryClips) {
     }
 }
 
-TEST_F(MenuScreensTest, SoundButtonsStayDimmedUntilTheirClipsArrive) {
+TEST_F(MenuScreensTest, ClipsGoBackAfterMenuCategorySoundBackBack) {
+    auto airHorns = Category("Air Horns");
+    OpenCategory("Air Horns");
+    Frames(30);
+    SoundButtons().front()->OnClick();
+    Frames(30);
+    ASSERT_EQ(Open()->ScreenType(), UIScreenType::Sound);
+    ASSERT_TRUE(Ui().Screens().TryOpenPreviousScreen());
+    Frames(30);
+    ASSERT_EQ(Open()->ScreenType(), UIScreenType::Category);
+    ASSERT_TRUE(Ui().Screens().TryOpenPreviousScreen());
+    Frames(30);
+    ASSERT_EQ(Open()->ScreenType(), UIScreenType::Main);
+    auto holder = Engine::ConfigAsset::Load<SoundsHolder>("catalogues/MainSounds.json");
+    for (const auto& category : holder->SoundCategories()) {
+        for (const auto& key : category->soundKeys) {
+            EXPECT_EQ(world->runtime().Assets().RefCount(category->SoundAssetKey(key)), 0)
+                << category->key << "/" << key;
+        }
+    }
+    ASSERT_TRUE(airHorns->Sounds());
+    for (const auto& sound : *airHorns->Sounds()) {
+        EXPECT_EQ(sound->Clip(), nullptr) << sound->nameKey;
+    }
+}
+
+TEST_F(MenuScreensTest, SoundButtonsStayDisabledUntilTheirClipsArriveWithoutAFlash) {
     OpenCategory("Door");
     auto buttons = SoundButtons();
     ASSERT_EQ(buttons.size(), static_cast<size_t>(Category("Door")->SoundsCount()));
@@ -143,16 +204,31 @@ TEST_F(MenuScreensTest, SoundButtonsStayDimmedUntilTheirClipsArrive) {
         EXPECT_FALSE(button->IsEntryEnabled());
         EXPECT_FALSE(
             button->GetGameObject().Find("Face")->GetComponent<Engine::Button>()->Interactable());
-        EXPECT_FLOAT_EQ(button->GetComponent<Engine::CanvasGroup>()->Alpha(), 0.25f);
     }
-    Frames(1);
-    Frames(20);  // the fade
+    // The clips arrive within a frame or two: the fade towards the disabled alpha starts from
+    // the current one and turns back at once, so the entries never visibly dim.
+    float lowest = 1;
+    for (int frame = 0; frame < 20; ++frame) {
+        for (auto* button : SoundButtons()) {
+            lowest = std::min(lowest, button->GetComponent<Engine::CanvasGroup>()->Alpha());
+        }
+        Frames(1);
+    }
+    EXPECT_GT(lowest, 0.85f);
     for (auto* button : SoundButtons()) {
         EXPECT_TRUE(button->IsEntryEnabled());
         EXPECT_TRUE(
             button->GetGameObject().Find("Face")->GetComponent<Engine::Button>()->Interactable());
         EXPECT_FLOAT_EQ(button->GetComponent<Engine::CanvasGroup>()->Alpha(), 1.0f);
     }
+
+    // A clip that never arrives leaves its entry dimmed and disabled.
+    Engine::GameObject* copy = Engine::Prefab::Instantiate("templates/widgets/SoundButton.json",
+                                                           &buttons.front()->GetGameObject());
+    auto* lonely = copy->GetComponent<SoundButton>()->Init(std::make_shared<SoundsHolder::Sound>());
+    Seconds(1);
+    EXPECT_FALSE(lonely->IsEntryEnabled());
+    EXPECT_FLOAT_EQ(lonely->GetComponent<Engine::CanvasGroup>()->Alpha(), 0.25f);
 }
 
 TEST_F(MenuScreensTest, CategoryScrollSurvivesAVisitAndTheBackControlResetsIt) {

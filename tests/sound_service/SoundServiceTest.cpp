@@ -291,8 +291,8 @@ TEST_F(SoundServiceTest, WithoutADataServiceSoundsPlayAtTheirVolume) {
     EXPECT_FLOAT_EQ(source->Volume(), 0.5f);
 }
 
-// The authored config: one pack per kind with the clips of the game-sounds catalogue, each of
-// which plays (the sound forge made them in the build's content folder).
+// The authored config: one pack per kind with the clips of the game-sounds catalogue (and the
+// buttons' click), each of which plays (the sound forge made them in the build's content folder).
 TEST_F(SoundServiceTest, TheAuthoredConfigPlaysEveryGameSound) {
     std::string error;
     auto catalogue = nlohmann::json::parse(
@@ -308,7 +308,8 @@ TEST_F(SoundServiceTest, TheAuthoredConfigPlaysEveryGameSound) {
         {SoundType::MatchGameNegative, "MatchGameNegative"},
         {SoundType::Hit, "Hit"},
         {SoundType::RowGameFail, "RowGameFail"},
-        {SoundType::HitRowGameWin, "HitRowGameWin"}};
+        {SoundType::HitRowGameWin, "HitRowGameWin"},
+        {SoundType::ButtonClick, "click"}};
     ASSERT_EQ(config->soundPacks.size(), kinds.size());
     Engine::DestroyImmediate(&locator->GetGameObject());
     MakeServices("config/SoundServiceConfig.json");
@@ -324,7 +325,11 @@ TEST_F(SoundServiceTest, TheAuthoredConfigPlaysEveryGameSound) {
                 }
             }
         }
-        EXPECT_EQ(keys, catalogue["packs"][name].get<std::vector<std::string>>()) << name;
+        // The buttons' click is the catalogue's one clip beside the packs.
+        const auto wanted = catalogue["packs"].contains(name)
+                                ? catalogue["packs"][name].get<std::vector<std::string>>()
+                                : std::vector<std::string>{catalogue[name].get<std::string>()};
+        EXPECT_EQ(keys, wanted) << name;
         for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
             SourceHandle source = Service().PlayFromSoundPackByIndex(kind, i, false);
             ASSERT_TRUE(source) << keys[static_cast<size_t>(i)] << " did not load";

@@ -96,6 +96,14 @@ std::vector<Segment> Segments(const Sound& s, float relative, double gap) {
     return out;
 }
 
+/// The mix's segments without the buttons' press clicks (tens of milliseconds each; every
+/// sound these scenarios play is far longer).
+std::vector<Segment> Heard(const Sound& mix, float relative, double gap) {
+    std::vector<Segment> out = Segments(mix, relative, gap);
+    std::erase_if(out, [](const Segment& s) { return s.Length() < 0.15; });
+    return out;
+}
+
 /// Zero crossings of the part from `from` to `to` seconds.
 int Crossings(const Sound& s, double from, double to) {
     const size_t a = static_cast<size_t>(std::max(0.0, from) * s.rate);
@@ -166,7 +174,7 @@ protected:
 TEST_F(SoundMixTest, ATapIsHeardOnceToTheClipsEnd) {
     Run("SoundTap.txt");
     const Sound clip = Clip("AirHorns/Air Horn.wav");
-    const auto heard = Segments(Mix(), 0.02f, 0.3);
+    const auto heard = Heard(Mix(), 0.02f, 0.3);
     const auto whole = Segments(clip, 0.02f, 0.3);
     ASSERT_EQ(whole.size(), 1u);
     ASSERT_EQ(heard.size(), 1u) << "one play, no repetition";
@@ -181,7 +189,7 @@ TEST_F(SoundMixTest, AHoldRepeatsAtNewPitchesAndTheReleaseCutsTheThirdRepetition
     Run("SoundHold.txt");
     const Sound clip = Clip("Cartoon/Boing.wav");
     const Sound mix = Mix();
-    const auto heard = Segments(mix, 0.02f, 0.1);
+    const auto heard = Heard(mix, 0.02f, 0.1);
     ASSERT_EQ(heard.size(), 3u) << "three repetitions, each starting from the clip's top";
 
     // Each repetition lasts the clip's length over its pitch.
@@ -221,7 +229,7 @@ TEST_F(SoundMixTest, APressDuringPlaybackRestartsFromTheBeginning) {
     Run("SoundRestart.txt");
     const Sound clip = Clip("Cartoon/Boing.wav");
     const Sound mix = Mix();
-    const auto heard = Segments(mix, 0.02f, 0.3);
+    const auto heard = Heard(mix, 0.02f, 0.3);
     ASSERT_EQ(heard.size(), 1u) << "the restart follows without a gap";
     // The second press is delivered 32 frames after the first (tap, then 0.5 s).
     const double restart = heard[0].start + 32.0 / 60;
@@ -248,7 +256,7 @@ TEST_F(SoundMixTest, APressDuringPlaybackRestartsFromTheBeginning) {
 
 TEST_F(SoundMixTest, ATimerPlaysOnceAndATapDuringTheNextCountdownCancelsIt) {
     Run("SoundTimer.txt");
-    const auto heard = Segments(Mix(), 0.02f, 0.1);
+    const auto heard = Heard(Mix(), 0.02f, 0.1);
     ASSERT_EQ(heard.size(), 2u)
         << "the 5 s timer's play and the tap's; the cancelled timer is silent";
     EXPECT_GT(Mix().Seconds() - heard[1].end, 7.0);
