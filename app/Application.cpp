@@ -8,8 +8,10 @@
 #include "engine/core/Content.h"
 #include "engine/core/Random.h"
 #include "localization/SystemLanguageProvider.h"
+#include "platform/Sdks.h"
 #include "platform/sim/SimAudioManager.h"
 #include "platform/sim/SimDevice.h"
+#include "platform/sim/SimFirebase.h"
 #include "platform/sim/SimHaptics.h"
 #include "platform/sim/SimNetwork.h"
 #include "platform/system/SystemDevice.h"
@@ -45,6 +47,7 @@ Application::~Application() {
     Platform::Services::SetAudioManager(nullptr);
     Platform::Services::SetHaptics(nullptr);
     Platform::Services::SetNetwork(nullptr);
+    Platform::Sdks::SetFirebase(nullptr);
     _volumeLink.reset();
     _audio.reset();
     Engine::Log::RemoveSink(_sink);
@@ -66,12 +69,14 @@ bool Application::CreateDevice() {
         _network = std::make_unique<Platform::System::SystemNetwork>();
         Platform::Services::SetNetwork(_network.get());
         ConnectLanguage();
+        CreateSdks();
         return true;
     }
     auto sim = std::make_unique<Platform::Sim::SimDevice>(_options.dataDir);
     // Before the profile, so that its `volume` is checked like every other key.
     auto audioManager = std::make_unique<Platform::Sim::SimAudioManager>(*sim);
     auto network = std::make_unique<Platform::Sim::SimNetwork>(*sim);
+    _firebase = std::make_unique<Platform::Sim::SimFirebase>(*sim, sim.get());
     std::string error;
     std::optional<std::string> text;
     std::string source;
@@ -112,7 +117,15 @@ bool Application::CreateDevice() {
     _haptics = std::make_unique<Platform::Sim::SimHaptics>();
     Platform::Services::SetHaptics(_haptics.get());
     ConnectLanguage();
+    CreateSdks();
     return true;
+}
+
+void Application::CreateSdks() {
+    if (!_firebase) {
+        _firebase = std::make_unique<Platform::Sim::SimFirebase>(*_device, nullptr);
+    }
+    Platform::Sdks::SetFirebase(_firebase.get());
 }
 
 void Application::ConnectLanguage() {

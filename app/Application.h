@@ -17,6 +17,7 @@ class SimHaptics;
 class SimAudioManager;
 class SimDevice;
 class SimNetwork;
+class SimFirebase;
 }  // namespace Platform::Sim
 namespace Platform {
 class INetwork;
@@ -65,6 +66,7 @@ public:
 
 private:
     bool CreateDevice();
+    void CreateSdks();
     void ConnectLanguage();
 
     Options _options;
@@ -73,6 +75,8 @@ private:
     std::unique_ptr<Platform::Sim::SimAudioManager> _audioManager;  // lives with the device
     std::unique_ptr<Platform::Sim::SimHaptics> _haptics;
     std::unique_ptr<Platform::INetwork> _network;  // lives with the device
+    // The SDK stand-ins (docs/analytics.md); the desktop uses the same local ones.
+    std::unique_ptr<Platform::Sim::SimFirebase> _firebase;
     std::unique_ptr<Engine::Runtime> _runtime;
     std::unique_ptr<Engine::TweenDriver> _tweens;
     std::unique_ptr<Engine::AudioDriver> _audio;  // outlives restarts

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace Platform {
+
+class IFirebaseSdk;
+class INotifications;
+class IReviewSdk;
+class INativeToast;
+
+/// The SDK stand-ins installed by the app at start-up. Each is null when none is installed;
+/// the components that need one then log and do nothing.
+class Sdks {
+public:
+    static IFirebaseSdk* Firebase();
+    static void SetFirebase(IFirebaseSdk* sdk);
+    static INotifications* Notifications();
+    static void SetNotifications(INotifications* notifications);
+    static IReviewSdk* Review();
+    static void SetReview(IReviewSdk* review);
+    static INativeToast* NativeToast();
+    static void SetNativeToast(INativeToast* toast);
+};
+
+}  // namespace Platform
