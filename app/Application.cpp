@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "core/AtomicFile.h"
+#include "core/DataService.h"
 #include "core/OutputVolumeLink.h"
 #include "engine/core/AssetLoader.h"
 #include "engine/core/ConfigAsset.h"
@@ -16,6 +18,9 @@
 #include "platform/sim/SimNetwork.h"
 #include "platform/system/SystemDevice.h"
 #include "platform/system/SystemNetwork.h"
+#include "ui/UIScreen.h"
+#include "ui/UIService.h"
+#include "ui/UIToastType.h"
 
 namespace Gigglewick::Shell {
 namespace fs = std::filesystem;
@@ -54,11 +59,7 @@ Application::~Application() {
 }
 
 bool Application::CreateDevice() {
-    std::error_code ec;
-    fs::create_directories(_options.dataDir, ec);
-    if (ec) {
-        Engine::Log::Error("Cannot create the data folder " + _options.dataDir.string() + ": " +
-                           ec.message());
+    if (!ClaimDataFolder()) {
         return false;
     }
     if (_options.platform == "system") {
@@ -126,6 +127,47 @@ void Application::CreateSdks() {
         _firebase = std::make_unique<Platform::Sim::SimFirebase>(*_device, nullptr);
     }
     Platform::Sdks::SetFirebase(_firebase.get());
+}
+
+bool Application::ClaimDataFolder() {
+    if (_lock.Held() || _options.validateContent) {
+        return true;  // validation builds scenes without touching any profile
+    }
+    std::string message;
+    switch (_lock.Acquire(_options.dataDir, message)) {
+        case DataFolderLock::Result::Locked:
+            // Nobody else writes here now: what killed writers left is garbage.
+            Velvik::Core::Tools::AtomicFile::RemoveStrayTemps(_options.dataDir);
+            Velvik::Core::Services::DataService::SetStorageProblem("");
+            return true;
+        case DataFolderLock::Result::Busy:
+            Engine::Log::Error(message);
+            _refusal = message;
+            return false;
+        case DataFolderLock::Result::Unwritable:
+            Engine::Log::Error(message);
+            if (_options.headless) {
+                _refusal = message;
+                return false;
+            }
+            // The window goes on in memory and says so once the menu is up.
+            Velvik::Core::Services::DataService::SetStorageProblem(message);
+            _storageToastPending = true;
+            return true;
+    }
+    return false;
+}
+
+void Application::ShowStorageToast() {
+    using namespace Velvik::Core::Services::UI;
+    auto* ui = _runtime->FindComponent<UIService>();
+    UIScreen* screen = ui ? ui->Screens().OpenedScreen() : nullptr;
+    if (!screen || screen->ScreenType() == ProjectConstants::UIScreenType::Loading) {
+        return;
+    }
+    _storageToastPending = false;
+    ui->Toasts().ShowToast(ProjectConstants::UIToastType::Info,
+                           "Progress cannot be saved: the data folder cannot be written");
 }
 
 void Application::ConnectLanguage() {
@@ -221,6 +263,9 @@ bool Application::Restart() {
 
 void Application::StepFrame() {
     _runtime->Step();
+    if (_storageToastPending) {
+        ShowStorageToast();
+    }
 }
 
 }  // namespace Gigglewick::Shell

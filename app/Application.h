@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DataFolderLock.h"
 #include "engine/audio/AudioDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -63,13 +64,22 @@ public:
 
     /// Every log line of the process so far (for `expect log`).
     const std::vector<Engine::LogEntry>& LogLines() const { return *_log; }
+    /// Why Start refused to run (another instance holds the data folder, or a headless run
+    /// cannot write it), or empty.
+    const std::string& Refusal() const { return _refusal; }
 
 private:
     bool CreateDevice();
     void CreateSdks();
+    /// Locks the data folder for this process and checks it can be written.
+    bool ClaimDataFolder();
+    void ShowStorageToast();
     void ConnectLanguage();
 
     Options _options;
+    DataFolderLock _lock;
+    std::string _refusal;
+    bool _storageToastPending = false;
     std::unique_ptr<Platform::IDevice> _device;
     Platform::Sim::SimDevice* _sim = nullptr;
     std::unique_ptr<Platform::Sim::SimAudioManager> _audioManager;  // lives with the device

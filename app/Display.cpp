@@ -93,6 +93,12 @@ void Display::Attach(Engine::Runtime* runtime) {
     _ui->SetClearColor(Engine::Color{0.07f, 0.06f, 0.12f, 1});
 }
 
+void Display::ShowError(const std::string& message) {
+    if (_window) {
+        _window->ShowError("Gigglewick", message);
+    }
+}
+
 bool Display::PumpEvents() {
     return !_window || _window->PumpEvents();
 }

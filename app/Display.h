@@ -38,6 +38,8 @@ public:
     /// without advancing time; in a window the next presented frame is saved.
     bool Screenshot(const std::filesystem::path& path, std::string& error);
     Engine::UIRenderer* Ui() { return _ui.get(); }
+    /// In a window, a message box the user closes; headless nothing (the log has the line).
+    void ShowError(const std::string& message);
 
     /// The `screen` of the device profile ({"width": W, "height": H}), or 1080 x 1920.
     static void ProfileScreenSize(Application& app, int& width, int& height);

@@ -32,6 +32,9 @@ int WindowLoop::Run(const Options& options, Display& display) {
     Application app(options);
     display.Connect(app);
     if (!app.Start()) {
+        if (!app.Refusal().empty()) {
+            display.ShowError(app.Refusal());
+        }
         return 1;
     }
     Engine::Log::Info("Window open; close it to quit");

@@ -31,8 +31,29 @@ bool WriteAll(int fd, std::string_view content) {
 
 }  // namespace
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view content,
+std::filesystem::path AtomicFile::TempPath(const std::filesystem::path& path) {
+    return path.string() + ".tmp-" + std::to_string(::getpid());
+}
+
+void AtomicFile::RemoveStrayTemps(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const size_t at = name.rfind(".tmp-");
+        std::error_code ignored;
+        if (at == std::string::npos || at + 5 == name.size() ||
+            name.find_first_not_of("0123456789", at + 5) != std::string::npos ||
+            !it->is_regular_file(ignored)) {
+            continue;
+        }
+        std::filesystem::remove(it->path(), ignored);
+    }
+}
+
+bool AtomicFile::Write(const std::filesystem::path& link, std::string_view content,
                        std::string& error) {
+    const std::filesystem::path path = Target(link);
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -40,9 +61,8 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
         error = "cannot create folder \"" + folder.string() + "\": " + ec.message();
         return false;
     }
-    // One fixed temporary name: a crash leaves at most one stray file, and the next write
-    // reuses it.
-    const std::filesystem::path temp = path.string() + ".tmp";
+    // A temporary name of this process's own: two writers never truncate each other's file.
+    const std::filesystem::path temp = TempPath(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Describe("cannot create", temp);
@@ -85,37 +105,27 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
 }
 
 std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path, std::string& error,
-                                            size_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = Describe("cannot open", path);
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = Describe("cannot read", path);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) {
+                                            size_t maxBytes,
+                                            Engine::RegularFile::Failure* failure) {
+    return Engine::RegularFile::Read(path, maxBytes, error, failure);
+}
+
+std::filesystem::path AtomicFile::Target(const std::filesystem::path& path) {
+    // A link is followed to its end, so that the file it names is the one replaced and the
+    // link itself stays.
+    std::filesystem::path target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(target, ec)) {
             break;
         }
-        text.append(buffer, static_cast<size_t>(n));
-        if (text.size() > maxBytes) {
-            error =
-                "\"" + path.string() + "\" is larger than " + std::to_string(maxBytes) + " bytes";
-            ::close(fd);
-            return std::nullopt;
+        std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec) {
+            break;
         }
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    ::close(fd);
-    return text;
+    return target;
 }
 
 }  // namespace Velvik::Core::Tools

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <limits>
 
 #include "core/AtomicFile.h"
 #include "core/Base64.h"
@@ -25,7 +26,10 @@ std::filesystem::path DataService::SavePath() const {
 
 void DataService::Init() {
     Load();
-    _data.IternalData.SessionNum += 1;
+    // Saturates: a counter at its maximum stays there rather than wrapping negative.
+    if (_data.IternalData.SessionNum < std::numeric_limits<int32_t>::max()) {
+        _data.IternalData.SessionNum += 1;
+    }
     Save();
 }
 
@@ -36,11 +40,16 @@ std::string DataService::Encode(const GameData& data) {
         json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-bool DataService::Decode(const std::string& text, GameData& out, std::string& error) {
+bool DataService::Decode(const std::string& text, GameData& out, std::string& error,
+                         std::vector<std::string>* repairs) {
     std::string_view trimmed = text;
     // Tolerate a line break added by a hand edit; nothing else.
     while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == '\r')) {
         trimmed.remove_suffix(1);
+    }
+    if (trimmed.empty()) {
+        error = "empty";
+        return false;
     }
     std::optional<std::string> bytes = Tools::Base64::Decode(trimmed);
     if (!bytes) {
@@ -57,45 +66,68 @@ bool DataService::Decode(const std::string& text, GameData& out, std::string& er
     ctx.file = "game data";
     ctx.objectPath = "GameData";
     ctx.strict = false;  // keys of other versions are skipped; missing keys keep defaults
+    ctx.keepBadFieldsDefault = repairs != nullptr;
     GameData data;
     Engine::FieldCodec<GameData>::Read(json, data, ctx);
     if (!ctx.errors.empty()) {
         error = ctx.errors.front();
         return false;
     }
+    if (repairs) {
+        *repairs = std::move(ctx.repairs);
+    }
     out = std::move(data);
     return true;
 }
 
-DataService::ReadResult DataService::ReadFile(GameData& out, std::string& error) const {
-    const std::filesystem::path path = SavePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        if (ec) {
-            error = ec.message();
-            return ReadResult::Broken;
-        }
-        return ReadResult::Missing;
-    }
-    std::optional<std::string> text = Tools::AtomicFile::Read(path, error);
+DataService::ReadResult DataService::ReadFile(GameData& out, std::string& error,
+                                              std::vector<std::string>* repairs) const {
+    Engine::RegularFile::Failure failure = Engine::RegularFile::Failure::None;
+    std::optional<std::string> text =
+        Tools::AtomicFile::Read(SavePath(), error, kMaxFileBytes, &failure);
     if (!text) {
-        return ReadResult::Broken;
+        switch (failure) {
+            case Engine::RegularFile::Failure::Missing:
+                return ReadResult::Missing;
+            case Engine::RegularFile::Failure::TooLarge:
+                return ReadResult::Broken;
+            default:
+                // Not the file's fault (EACCES, EIO, a FIFO or folder in its place): moving it
+                // aside or writing over it could lose a good record.
+                return ReadResult::Unavailable;
+        }
     }
-    return Decode(*text, out, error) ? ReadResult::Loaded : ReadResult::Broken;
+    return Decode(*text, out, error, repairs) ? ReadResult::Loaded : ReadResult::Broken;
 }
 
 void DataService::Load() {
     std::string error;
     GameData fresh;
-    switch (ReadFile(fresh, error)) {
+    std::vector<std::string> repairs;
+    _inMemoryOnly = !StorageProblem().empty();
+    switch (ReadFile(fresh, error, &repairs)) {
         case ReadResult::Missing:
             SetDefaultData();
             break;
         case ReadResult::Loaded:
+            if (!repairs.empty()) {
+                for (const std::string& repair : repairs) {
+                    Engine::Log::Error("Data Service: " + repair + "; it takes its default", this);
+                }
+                KeepAside(std::to_string(repairs.size()) + " bad field(s)", false);
+            }
             Replace(std::move(fresh));
             break;
         case ReadResult::Broken:
-            KeepAside(error);
+            KeepAside(error, true);
+            SetDefaultData();
+            break;
+        case ReadResult::Unavailable:
+            Engine::Log::Error("Data Service: cannot read " + error +
+                                   "; it stays as it is, and the app runs on the default "
+                                   "profile without saving",
+                               this);
+            _inMemoryOnly = true;
             SetDefaultData();
             break;
     }
@@ -109,8 +141,15 @@ void DataService::Replace(GameData&& fresh) {
     _data.IternalData.EventUnlockedPremiums = std::move(subscribers);
 }
 
-void DataService::KeepAside(const std::string& why) {
+void DataService::KeepAside(const std::string& why, bool replaced) {
     const std::filesystem::path path = SavePath();
+    const std::string next =
+        replaced ? "started from the default profile" : "kept the rest of the record";
+    if (_inMemoryOnly) {
+        Engine::Log::Error(
+            "Data Service: cannot read \"" + path.string() + "\" (" + why + "); " + next, this);
+        return;
+    }
     std::time_t now = std::chrono::system_clock::to_time_t(Platform::Services::Device().Now());
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -121,17 +160,23 @@ void DataService::KeepAside(const std::string& why) {
     for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
         aside = path.string() + ".corrupt-" + stamp + "-" + std::to_string(n);
     }
-    std::filesystem::rename(path, aside, ec);
+    // A link is kept and its target moved aside, as a save would replace the target.
+    const std::filesystem::path target = Tools::AtomicFile::Target(path);
+    if (target != path) {
+        std::error_code copyError;
+        std::filesystem::copy_file(target, aside, copyError);
+        ec = copyError;
+    } else {
+        std::filesystem::rename(path, aside, ec);
+    }
     if (ec) {
         Engine::Log::Error("Data Service: cannot read \"" + path.string() + "\" (" + why +
-                               ") nor move it aside (" + ec.message() +
-                               "); starting from the default profile",
+                               ") nor move it aside (" + ec.message() + "); " + next,
                            this);
         return;
     }
     Engine::Log::Error("Data Service: cannot read \"" + path.string() + "\" (" + why +
-                           "); kept it as \"" + aside.filename().string() +
-                           "\" and started from the default profile",
+                           "); kept it as \"" + aside.filename().string() + "\" and " + next,
                        this);
 }
 
@@ -141,7 +186,7 @@ void DataService::SetDefaultData() {
         return;
     }
     Replace(GameData(_defaultProfile->profileData));
-    if (!Save()) {
+    if (_inMemoryOnly || !Save()) {
         return;  // keep the in-memory copy; reading back would find the old file or none
     }
     // Read back, so the live record is the file's and shares nothing with the profile.
@@ -155,7 +200,23 @@ void DataService::SetDefaultData() {
     }
 }
 
+std::string& DataService::StorageProblemSlot() {
+    static std::string problem;
+    return problem;
+}
+
+void DataService::SetStorageProblem(std::string problem) {
+    StorageProblemSlot() = std::move(problem);
+}
+
+const std::string& DataService::StorageProblem() {
+    return StorageProblemSlot();
+}
+
 bool DataService::Save() {
+    if (_inMemoryOnly) {
+        return false;
+    }
     std::string error;
     if (!Tools::AtomicFile::Write(SavePath(), Encode(_data), error)) {
         Engine::Log::Error("Data Service: save failed: " + error, this);

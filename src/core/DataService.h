@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/DefaultProfile.h"
 #include "core/GameData.h"
@@ -18,7 +19,9 @@ namespace Velvik::Core::Services {
 ///
 /// A file that exists but does not read back as a record is renamed aside
 /// ("<file>.corrupt-<time>"), never deleted, and the default profile takes its place, so Init
-/// always ends with a usable record.
+/// always ends with a usable record. A single bad field takes its default instead (the file is
+/// still kept aside). A file that cannot be read for another reason (permissions, an I/O
+/// error, a FIFO in its place) stays untouched and the service runs in memory.
 class DataService : public Service {
     GW_COMPONENT(DataService, Service)
 public:
@@ -43,7 +46,19 @@ public:
 
     /// The stored text of a record, and back (also used by tests and tools).
     static std::string Encode(const GameData& data);
-    static bool Decode(const std::string& text, GameData& out, std::string& error);
+    /// With `repairs`, a field of the wrong type or out of range keeps its default and is
+    /// listed there instead of refusing the record.
+    static bool Decode(const std::string& text, GameData& out, std::string& error,
+                       std::vector<std::string>* repairs = nullptr);
+
+    /// Set by the app at start when the data folder cannot be written (empty: it can): every
+    /// DataService then runs in memory and saves nothing.
+    static void SetStorageProblem(std::string problem);
+    static const std::string& StorageProblem();
+    /// True when this service will not write its file (see StorageProblem, or a file that
+    /// could not be read for a reason other than its content).
+    bool InMemoryOnly() const { return _inMemoryOnly; }
+    static constexpr size_t kMaxFileBytes = 16u << 20;
 
     void Reflect(Engine::FieldVisitor& v) override;
 
@@ -51,15 +66,19 @@ protected:
     void OnDestroy() override;
 
 private:
-    enum class ReadResult { Missing, Loaded, Broken };
-    ReadResult ReadFile(GameData& out, std::string& error) const;
-    void KeepAside(const std::string& why);
+    enum class ReadResult { Missing, Loaded, Broken, Unavailable };
+    ReadResult ReadFile(GameData& out, std::string& error,
+                        std::vector<std::string>* repairs = nullptr) const;
+    /// Renames the file aside; `replaced` says the default profile takes its place.
+    void KeepAside(const std::string& why, bool replaced);
+    static std::string& StorageProblemSlot();
     void Replace(GameData&& fresh);
 
     std::string _profileName = "GameData";
     Engine::AssetRef<DefaultProfile> _defaultProfile;
     GameData _data;
     bool _loaded = false;  // never save a record that was not loaded over a real file
+    bool _inMemoryOnly = false;
 };
 
 }  // namespace Velvik::Core::Services

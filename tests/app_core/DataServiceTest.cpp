@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -164,7 +169,6 @@ TEST_F(DataServiceTest, UnreadableFileIsKeptAsideAndTheProfileUsed) {
         "not base64 at all!",
         "Zm9v",  // "foo"
         Tools::Base64::Encode("[1,2]"),
-        Tools::Base64::Encode("{\"IternalData\":{\"SessionNum\":\"nine\"}}"),
         Tools::Base64::Encode("{\"DailyData\":{\"LastRewardDate\":\"\xff\xfe\"}}"),
         Tools::Base64::Encode("{\"IternalData\":{\"SessionNum\":3}").substr(0, 20),
     };
@@ -195,11 +199,209 @@ TEST_F(DataServiceTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
     service->Init();
     const std::string before = FileText();
     // A folder where the temporary file must go makes the write fail, even for root.
-    std::filesystem::create_directory(dataDir() / "Profile.json.tmp");
+    std::filesystem::create_directory(Tools::AtomicFile::TempPath(File()));
     service->Data().IternalData.SessionNum = 99;
     EXPECT_FALSE(service->Save());
     EXPECT_TRUE(world().Logged("Data Service: save failed"));
     EXPECT_EQ(FileText(), before);
+}
+
+// One bad field costs that field only: it takes its default, the rest of the record stays, the
+// file is kept aside, and what is saved back reads without a repair.
+TEST_F(DataServiceTest, ABadFieldTakesItsDefaultAndTheRestIsKept) {
+    struct Case {
+        const char* name;
+        std::string json;
+        std::function<void(const GameData&)> check;
+    };
+    const std::string kept = R"("PlayerData":{},"Settings":{"Vibration":false},)";
+    const Case cases[] = {
+        {"float beyond float range",
+         R"({)" + kept + R"("Settings":{"Vibration":false,"SoundValue":1e39}})",
+         [](const GameData& d) { EXPECT_FLOAT_EQ(d.Settings.SoundValue, 1.0f); }},
+        {"string for an integer",
+         R"({)" + kept + R"("IternalData":{"SessionNum":"nine","RowGameRecord":4}})",
+         [](const GameData& d) {
+             EXPECT_EQ(d.IternalData.SessionNum, 1);
+             EXPECT_EQ(d.IternalData.RowGameRecord, 4);
+         }},
+        {"2^63 as a float", R"({)" + kept + R"("RhythmTotalScore":9223372036854775808.0})",
+         [](const GameData& d) { EXPECT_EQ(d.RhythmTotalScore, 0); }},
+        {"just below 2^63 as a float",
+         R"({)" + kept + R"("RhythmTotalScore":9223372036854774784.0})",
+         [](const GameData& d) { EXPECT_EQ(d.RhythmTotalScore, 9223372036854774784); }},
+        {"enum 2^64-1",
+         R"({)" + kept +
+             R"("CurrencyData":[{"currencyType":18446744073709551615,"inspectorName":"X"}]})",
+         [](const GameData& d) {
+             ASSERT_EQ(d.CurrencyData.size(), 1u);
+             EXPECT_EQ(d.CurrencyData[0].CurrencyType(), CurrencyType::Coins);
+             EXPECT_EQ(d.CurrencyData[0].InspectorName(), "X");
+         }},
+        {"unknown enum value",
+         R"({)" + kept +
+             R"("CurrencyData":[{"currencyType":2},{"placements":[{"currencyPlacementType":3,"count":5}]}]})",
+         [](const GameData& d) {
+             ASSERT_EQ(d.CurrencyData.size(), 2u);
+             EXPECT_EQ(d.CurrencyData[0].CurrencyType(), CurrencyType::Gems);
+             ASSERT_EQ(d.CurrencyData[1].placements.size(), 1u);
+             EXPECT_EQ(d.CurrencyData[1].placements[0].count, 5);
+         }},
+        {"object for a list", R"({)" + kept + R"("TrackDatas":{"Record":1},"RhythmTotalScore":3})",
+         [](const GameData& d) {
+             EXPECT_TRUE(d.TrackDatas.empty());
+             EXPECT_EQ(d.RhythmTotalScore, 3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dataDir());
+        std::filesystem::create_directories(dataDir());
+        const std::string text = Tools::Base64::Encode(c.json);
+        WriteFileText(text);
+        DataService* service = MakeService();
+        service->Init();
+        EXPECT_FALSE(service->Data().Settings.Vibration) << "the good fields are kept";
+        c.check(service->Data());
+        auto aside = KeptAside();
+        std::string error;
+        if (c.json.find("9223372036854774784") != std::string::npos) {
+            EXPECT_TRUE(aside.empty()) << "the largest double below 2^63 fits";
+        } else {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(Tools::AtomicFile::Read(aside[0], error), text) << "kept byte for byte";
+        }
+        std::vector<std::string> repairs;
+        GameData back;
+        ASSERT_TRUE(DataService::Decode(FileText(), back, error, &repairs)) << error;
+        EXPECT_TRUE(repairs.empty()) << repairs.front();
+        EXPECT_EQ(back, service->Data());
+        Engine::DestroyImmediate(&service->GetGameObject());
+    }
+    EXPECT_TRUE(world().Logged("field \"Settings.SoundValue\": number 1e+39 is out of range"));
+    EXPECT_TRUE(world().Logged("field \"CurrencyData[0].currencyType\": integer"));
+    EXPECT_TRUE(world().Logged("currencyPlacementType\": unknown value 3"));
+}
+
+TEST_F(DataServiceTest, WhatTheEncoderWritesTheDecoderTakes) {
+    const float floats[] = {
+        std::numeric_limits<float>::infinity(),  -std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::max(),
+        std::numeric_limits<float>::lowest(),    std::numeric_limits<float>::denorm_min()};
+    for (float f : floats) {
+        SCOPED_TRACE(f);
+        GameData data;
+        data.Settings.SoundValue = f;
+        data.Settings.MusicValue = 0.25f;
+        data.RhythmTotalScore = std::numeric_limits<int64_t>::min();
+        GameData back;
+        std::string error;
+        std::vector<std::string> repairs;
+        ASSERT_TRUE(DataService::Decode(DataService::Encode(data), back, error, &repairs)) << error;
+        EXPECT_TRUE(repairs.empty());
+        EXPECT_FLOAT_EQ(back.Settings.MusicValue, 0.25f);
+        EXPECT_EQ(back.RhythmTotalScore, std::numeric_limits<int64_t>::min());
+        if (std::isfinite(f)) {
+            EXPECT_EQ(back.Settings.SoundValue, f);
+        }
+    }
+}
+
+TEST_F(DataServiceTest, SessionCountSaturates) {
+    GameData data;
+    data.IternalData.SessionNum = std::numeric_limits<int32_t>::max();
+    WriteFileText(DataService::Encode(data));
+    DataService* service = MakeService();
+    service->Init();
+    EXPECT_EQ(service->Data().IternalData.SessionNum, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(Stored().IternalData.SessionNum, std::numeric_limits<int32_t>::max());
+}
+
+TEST_F(DataServiceTest, AnEmptyFileIsReportedAsEmpty) {
+    WriteFileText("\n");
+    DataService* service = MakeService();
+    service->Init();
+    EXPECT_TRUE(world().Logged("(empty); kept it as"));
+}
+
+// What is in the file's place but cannot be read is not corrupt data: it stays, the app runs on
+// the default profile in memory and never writes over it.
+TEST_F(DataServiceTest, AFileThatCannotBeReadStaysAndNothingIsSaved) {
+    struct Case {
+        const char* name;
+        std::function<bool()> make;  // false: cannot be made here
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"FIFO", [&] { return ::mkfifo(File().c_str(), 0644) == 0; }, "is not a regular file"},
+        {"folder", [&] { return std::filesystem::create_directory(File()); }, "is a folder"},
+        {"no permission",
+         [&] {
+             WriteFileText(DataService::Encode(GameData{}));
+             std::filesystem::permissions(File(), std::filesystem::perms::none);
+             std::ifstream probe(File());
+             return !probe;  // root reads it anyway
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dataDir());
+        std::filesystem::create_directories(dataDir());
+        if (!c.make()) {
+            continue;
+        }
+        const auto before = std::filesystem::symlink_status(File()).type();
+        DataService* service = MakeService();
+        service->Init();  // returns: a FIFO does not block it
+        EXPECT_TRUE(service->InMemoryOnly());
+        EXPECT_TRUE(world().Logged(c.logged));
+        EXPECT_TRUE(world().Logged("it stays as it is, and the app runs on the default profile"));
+        EXPECT_EQ(service->Data().IternalData.SessionNum, 1);
+        EXPECT_EQ(service->Data().CurrencyData, Profile().CurrencyData);
+        EXPECT_FALSE(service->Save());
+        Engine::DestroyImmediate(&service->GetGameObject());
+        EXPECT_EQ(std::filesystem::symlink_status(File()).type(), before);
+        EXPECT_TRUE(KeptAside().empty());
+        std::filesystem::permissions(File(), std::filesystem::perms::owner_all);
+    }
+}
+
+TEST_F(DataServiceTest, SavesThroughALinkReplaceItsTarget) {
+    const std::filesystem::path elsewhere = dataDir() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    GameData data;
+    data.IternalData.SessionNum = 41;
+    std::string error;
+    ASSERT_TRUE(
+        Tools::AtomicFile::Write(elsewhere / "real.json", DataService::Encode(data), error));
+    std::filesystem::create_symlink("elsewhere/real.json", File());
+    DataService* service = MakeService();
+    service->Init();
+    EXPECT_EQ(service->Data().IternalData.SessionNum, 42);
+    EXPECT_TRUE(std::filesystem::is_symlink(File())) << "the link stays a link";
+    auto text = Tools::AtomicFile::Read(elsewhere / "real.json", error);
+    ASSERT_TRUE(text);
+    GameData stored;
+    ASSERT_TRUE(DataService::Decode(*text, stored, error)) << error;
+    EXPECT_EQ(stored.IternalData.SessionNum, 42);
+    for (const auto& entry : std::filesystem::directory_iterator(elsewhere)) {
+        EXPECT_EQ(entry.path().filename(), "real.json") << "no temporary file left";
+    }
+}
+
+TEST_F(DataServiceTest, StrayTemporaryFilesOfKilledWritersAreRemoved) {
+    WriteFileText(DataService::Encode(GameData{}));
+    const std::filesystem::path stray = File().string() + ".tmp-999999";
+    std::ofstream(stray) << "half a record";
+    std::filesystem::create_directory(File().string() + ".tmp-1");
+    std::ofstream(File().string() + ".tmp-notes") << "not ours";
+    Tools::AtomicFile::RemoveStrayTemps(dataDir());
+    EXPECT_FALSE(std::filesystem::exists(stray));
+    EXPECT_TRUE(std::filesystem::exists(File()));
+    EXPECT_TRUE(std::filesystem::is_directory(File().string() + ".tmp-1")) << "only files go";
+    EXPECT_TRUE(std::filesystem::exists(File().string() + ".tmp-notes"));
+    EXPECT_NE(Tools::AtomicFile::TempPath(File()), stray);
 }
 
 TEST_F(DataServiceTest, DeleteSaveAndSetDefaultData) {

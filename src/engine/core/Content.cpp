@@ -1,5 +1,7 @@
 #include "engine/core/Content.h"
 
+#include "engine/core/RegularFile.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -81,21 +83,10 @@ std::optional<std::string> Content::ReadText(const std::string& key, std::string
     if (!path) {
         return std::nullopt;
     }
-    std::error_code ec;
-    auto size = fs::file_size(*path, ec);
-    if (ec || size > maxBytes) {
-        if (error) {
-            *error = ec ? "cannot read \"" + key + "\"" : "asset \"" + key + "\" is too large";
-        }
-        return std::nullopt;
-    }
-    std::ifstream in(*path, std::ios::binary);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
-        if (error) {
-            *error = "cannot read \"" + key + "\"";
-        }
-        return std::nullopt;
+    std::string why;
+    auto text = RegularFile::Read(*path, maxBytes, why);
+    if (!text && error) {
+        *error = "asset \"" + key + "\" (" + why + ")";
     }
     return text;
 }

@@ -26,6 +26,11 @@ struct CodecContext {
     std::vector<std::string> fieldPath;
     bool strict = true;
     std::vector<std::string> errors;
+    /// For records read back from outside (saved data): a field that fails to read keeps the
+    /// value it had (its default) and its error moves to `repairs`, so one bad field never
+    /// costs the whole record.
+    bool keepBadFieldsDefault = false;
+    std::vector<std::string> repairs;
     /// Object references are resolved after the whole tree exists; readers queue them here.
     std::vector<std::function<void()>> fixups;
     /// Resolves "Child/Path" (relative to the template root) to an object; set by the loader.
@@ -72,8 +77,10 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T>
             }
         } else if (j.is_number_float() && !ctx.strict) {
             double d = j.get<double>();
+            // max() + 1 is a power of two, exact as a double; max() itself may round up to it.
+            const double above = static_cast<double>(std::numeric_limits<T>::max() / 2 + 1) * 2.0;
             if (std::isfinite(d) && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                d <= static_cast<double>(std::numeric_limits<T>::max())) {
+                d < above) {
                 v = static_cast<T>(d);
             } else {
                 ctx.Error("number " + j.dump() + " is out of range");
@@ -89,25 +96,55 @@ template <class T>
 requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
     static void Read(const nlohmann::json& j, T& v, CodecContext& ctx) {
-        if (j.is_number()) {
-            v = j.get<T>();
-        } else {
+        if (!j.is_number()) {
             ctx.Error("expected a number, found " + std::string(j.type_name()));
+            return;
         }
+        const double d = j.get<double>();
+        if (!std::isfinite(d) ||
+            std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+            ctx.Error("number " + j.dump() + " is out of range");
+            return;
+        }
+        v = static_cast<T>(d);
     }
-    static nlohmann::ordered_json Write(T v) { return v; }
+    /// JSON has no infinity or NaN (they would be written as null and refused on reading):
+    /// they are stored as the nearest value the reader takes.
+    static nlohmann::ordered_json Write(T v) {
+        if (std::isnan(v)) {
+            return T(0);
+        }
+        if (std::isinf(v)) {
+            return v > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::lowest();
+        }
+        return v;
+    }
 };
 
 template <class T>
 requires std::is_enum_v<T>
 struct FieldCodec<T> {
     static void Read(const nlohmann::json& j, T& v, CodecContext& ctx) {
-        if (j.is_number_integer() || j.is_number_unsigned()) {
-            v = static_cast<T>(j.get<long long>());
-        } else {
+        if (!j.is_number_integer() && !j.is_number_unsigned()) {
             ctx.Error("expected an enumeration value (integer), found " +
                       std::string(j.type_name()));
+            return;
         }
+        using U = std::underlying_type_t<T>;
+        const size_t before = ctx.errors.size();
+        U raw{};
+        FieldCodec<U>::Read(j, raw, ctx);
+        if (ctx.errors.size() != before) {
+            return;
+        }
+        // An enumeration that declares `IsDefined(T)` (found by ADL) refuses other values.
+        if constexpr (requires(T t) { IsDefined(t); }) {
+            if (!IsDefined(static_cast<T>(raw))) {
+                ctx.Error("unknown value " + j.dump());
+                return;
+            }
+        }
+        v = static_cast<T>(raw);
     }
     static nlohmann::ordered_json Write(T v) { return static_cast<std::underlying_type_t<T>>(v); }
 };

@@ -50,6 +50,13 @@ public:
                     return;
                 }
                 _context->PushField(name);
+                if constexpr (std::is_copy_assignable_v<T>) {
+                    if (_context->keepBadFieldsDefault) {
+                        ReadKeepingDefault((*_in)[name], value);
+                        _context->PopField();
+                        break;
+                    }
+                }
                 FieldCodec<T>::Read((*_in)[name], value, *_context);
                 _context->PopField();
                 break;
@@ -93,6 +100,19 @@ public:
 
 private:
     explicit FieldVisitor(Mode mode) : _mode(mode) {}
+    template <class T>
+    void ReadKeepingDefault(const nlohmann::json& in, T& value) {
+        const size_t before = _context->errors.size();
+        T kept = value;
+        FieldCodec<T>::Read(in, value, *_context);
+        if (_context->errors.size() > before) {
+            value = std::move(kept);
+            for (size_t i = before; i < _context->errors.size(); ++i) {
+                _context->repairs.push_back(std::move(_context->errors[i]));
+            }
+            _context->errors.resize(before);
+        }
+    }
     bool DeclaringMatches(const TypeInfo& owner) const;
 
     Mode _mode;

@@ -150,3 +150,12 @@ void SdlWindow::Handle(const SDL_Event& event) {
 }
 
 }  // namespace Engine
+
+namespace Engine {
+
+void SdlWindow::ShowError(const std::string& title, const std::string& message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
+                             _renderer ? _renderer->Window() : nullptr);
+}
+
+}  // namespace Engine

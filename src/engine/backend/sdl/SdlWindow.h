@@ -34,6 +34,8 @@ public:
     /// Drains SDL's event queue into Input. False once the user has closed the window.
     bool PumpEvents();
     bool CloseRequested() const { return _closeRequested; }
+    /// A modal error box over the window (for a refusal to start); returns once it is closed.
+    void ShowError(const std::string& title, const std::string& message);
 
 private:
     SdlWindow() = default;
