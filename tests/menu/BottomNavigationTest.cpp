@@ -11,19 +11,13 @@ namespace {
 
 using ProjectConstants::UIScreenType;
 
-/// The authored bar with a second button for the games menu, raised screen changes by hand.
+/// A second copy of the authored bar, raised screen changes by hand.
 class BottomNavigationTest : public MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
         SkipLoading();
         auto bar = MenuTestContent::AppTemplate("templates/widgets/BottomNavigation.json");
-        auto& barNode = bar["children"][0];
-        auto& nav = MenuTestContent::Component(barNode, "BottomNavigation");
-        nav["buttons"].push_back({{"screenType", 16}, {"button", "Bar/Games"}});
-        auto games = barNode["children"].back();
-        games["name"] = "Games";
-        barNode["children"].push_back(games);
         bar["name"] = "TestBar";
         MenuTestContent::Write("menutest/Bar.json", bar);
         root = Engine::Prefab::Instantiate("menutest/Bar.json", nullptr);
@@ -42,15 +36,15 @@ protected:
 };
 
 TEST_F(BottomNavigationTest, StartsWithTheMainMenuButtonInert) {
-    EXPECT_FALSE(ButtonOf("Sounds")->Interactable());
-    EXPECT_TRUE(ButtonOf("Games")->Interactable());
+    EXPECT_FALSE(ButtonOf("NavMain")->Interactable());
+    EXPECT_TRUE(ButtonOf("NavGamesMenu")->Interactable());
 }
 
 TEST_F(BottomNavigationTest, OnAScreenWithAButtonOnlyThatButtonIsInert) {
     Change(UIScreenType::Main, UIScreenType::GamesMenu);
     EXPECT_TRUE(Bar()->ActiveSelf());
-    EXPECT_TRUE(ButtonOf("Sounds")->Interactable());
-    EXPECT_FALSE(ButtonOf("Games")->Interactable());
+    EXPECT_TRUE(ButtonOf("NavMain")->Interactable());
+    EXPECT_FALSE(ButtonOf("NavGamesMenu")->Interactable());
 }
 
 TEST_F(BottomNavigationTest, SlidesAwayOnOtherScreensAndComesBackWithTheMenu) {
@@ -67,8 +61,8 @@ TEST_F(BottomNavigationTest, SlidesAwayOnOtherScreensAndComesBackWithTheMenu) {
 
     Change(UIScreenType::Category, UIScreenType::Main);
     EXPECT_TRUE(Bar()->ActiveSelf());
-    EXPECT_FALSE(ButtonOf("Sounds")->Interactable());
-    EXPECT_TRUE(ButtonOf("Games")->Interactable());
+    EXPECT_FALSE(ButtonOf("NavMain")->Interactable());
+    EXPECT_TRUE(ButtonOf("NavGamesMenu")->Interactable());
     Frames(18);
     EXPECT_EQ(BarPosition(), (Engine::Vector2{0, 0}));
     EXPECT_TRUE(Bar()->ActiveSelf());
@@ -84,12 +78,13 @@ TEST_F(BottomNavigationTest, ReturningBeforeTheSlideEndsKeepsTheBar) {
 }
 
 TEST_F(BottomNavigationTest, AButtonOpensItsScreen) {
-    ButtonOf("Games")->Press();  // no games template here: the processor reports it
-    ButtonOf("Sounds")->SetInteractable(true);
+    ButtonOf("NavGamesMenu")->Press();
+    EXPECT_EQ(Ui().Screens().OpenedScreen()->ScreenType(), UIScreenType::GamesMenu);
+    ButtonOf("NavMain")->SetInteractable(true);
     Ui().Screens().OpenScreen(std::make_shared<Velvik::Core::Services::UI::ScreenOpenProperties>(
                                   UIScreenType::VipGamesMenu),
                               true, true);
-    ButtonOf("Sounds")->Press();
+    ButtonOf("NavMain")->Press();
     EXPECT_EQ(Ui().Screens().OpenedScreen()->ScreenType(), UIScreenType::Main);
 }
 
