@@ -134,11 +134,15 @@ void SoundMatchGame::BuildCards() {
             std::swap(cards[static_cast<size_t>(i)], cards[static_cast<size_t>(j)]);
         }
     }
+    std::string deal;
     for (MatchGameCard* card : cards) {
         card->GetGameObject().SetAsLastSibling();
         card->GetTransform().SetLocalScale({1, 1, 1});
         _allCards.emplace_back(card);
+        deal += (deal.empty() ? "" : ", ") + card->Sound()->AssetKey();
     }
+    // Which card holds which sound, in their order on the screen: what a scenario taps.
+    Engine::Log::Info("Sound match game dealt: " + deal, this);
     if (Engine::GameObject* panel = blockRaycastPanel.Get()) {
         panel->SetActive(false);
     }

@@ -151,6 +151,12 @@ void SoundRowGame::StartGame() {
         const int pick = Engine::Random::Shared().Range(0, static_cast<int>(candidates.size()));
         _row.push_back(candidates[static_cast<size_t>(pick)]);
     }
+    std::string order;
+    for (const auto& card : _row) {
+        order += (order.empty() ? "" : ", ") + std::to_string(card->GetGameObject().SiblingIndex());
+    }
+    // The cards by their place on the screen: what a scenario taps back.
+    Engine::Log::Info("Sound row game row: " + order, this);
     UpdateScore(_cardsInRow);
     StartCoroutine(DotUpdateTask());
     StartCoroutine(RowDisplayTask());
