@@ -2,6 +2,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "AudioTestSupport.h"
@@ -378,11 +379,14 @@ TEST(SamplesForFrame, AddsUpToTheRateWithoutDrift) {
 }
 
 TEST(DeviceOutput, WithoutASoundCardGoesOnSilentlyWithOneWarning) {
+    // OpenAL's null backend knows only its own device, so asking for another one fails as a
+    // machine without a card does, with no sound server probed.
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
     AudioTest::LogCapture log;
-    AudioSystem audio(AudioSettings{});
-    if (audio.HasDevice()) {
-        GTEST_SKIP() << "this machine has a sound device";
-    }
+    AudioSettings settings;
+    settings.deviceName = "no such device";
+    AudioSystem audio(settings);
+    ASSERT_FALSE(audio.HasDevice());
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_EQ(log.Count(LogLevel::Warning, "no sound device"), 1);
 

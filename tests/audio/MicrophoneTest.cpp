@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "AudioTestSupport.h"
@@ -156,13 +157,13 @@ TEST(FileMicrophone, RefusesUnknownDevicesAndBadArguments) {
 }
 
 TEST(OpenAlMicrophone, WithoutACaptureDeviceRecordsSilenceAfterOneWarning) {
+    // OpenAL's null backend has no capture: a machine without a microphone, and no sound
+    // server probed.
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
     AudioTest::LogCapture log;
     OpenAlMicrophone mic;
     auto clip = mic.Start("", false, 1, 16000);
     ASSERT_TRUE(clip);
-    if (log.Count(LogLevel::Warning) == 0) {
-        GTEST_SKIP() << "this machine has a capture device";
-    }
     EXPECT_EQ(log.Count(LogLevel::Warning, "no capture device"), 1);
     EXPECT_TRUE(mic.IsRecording(""));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));

@@ -71,6 +71,8 @@ TEST(WindowedRendererTest, AcceleratedWindowDrawsTheSamePictureAsHeadless) {
 #endif
     // A window needs no display with the offscreen driver (OpenGL through EGL).
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // Mesa would keep its shader cache in the home folder.
+    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     auto window = Renderer2D::CreateWindowed("render test", 256, 256, false);
     if (!window || !window->BlendsPremultiplied() || window->Width() != 256) {
         GTEST_SKIP() << "no accelerated window renderer here";

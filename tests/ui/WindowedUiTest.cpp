@@ -50,6 +50,8 @@ TEST_F(WindowedUiTest, WindowAndOffscreenDrawTheSameCanvas) {
     if (!std::getenv("DISPLAY")) {
         GTEST_SKIP() << "no display";
     }
+    // Mesa would keep its shader cache in the home folder.
+    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     auto window = Renderer2D::CreateWindowed("ui test", 64, 48, false);
     if (!window || window->Width() != 64 || window->Height() != 48) {
         GTEST_SKIP() << "no window of the asked size";

@@ -1,5 +1,6 @@
 #include "engine/audio/OpenAlConfig.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,9 +15,44 @@
 
 namespace Engine {
 
+namespace {
+
+// ALSA's error handler type is variadic; the quiet one ignores every argument.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL loads ALSA itself on demand; loading the same library first and keeping it loaded
+// lets us set its error handler. A machine without ALSA has nothing to silence.
+void SilenceAlsa() {
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) {
+        return;
+    }
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&IgnoreAlsaError);
+    }
+}
+
+void QuietenLibraries(bool deterministic) {
+    if (deterministic) {
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+    }
+    if (const char* level = std::getenv("ALSOFT_LOGLEVEL"); level && *level) {
+        return;
+    }
+    ::setenv("ALSOFT_LOGLEVEL", "0", 1);
+    if (!deterministic) {
+        SilenceAlsa();
+    }
+}
+
+}  // namespace
+
 void PrepareOpenAlConfig(int periodSize, int periods, bool deterministic) {
     static std::once_flag once;
     std::call_once(once, [&] {
+        QuietenLibraries(deterministic);
         if (const char* own = std::getenv("ALSOFT_CONF"); own && *own) {
             Log::Info(std::string("Audio: using the OpenAL config in ALSOFT_CONF (") + own + ")");
             return;
