@@ -63,7 +63,11 @@ bool Application::CreateDevice() {
         return false;
     }
     if (_options.platform == "system") {
-        _device = std::make_unique<Platform::System::SystemDevice>(_options.dataDir);
+        auto device = std::make_unique<Platform::System::SystemDevice>(_options.dataDir);
+        if (!_options.language.empty()) {
+            device->SetLanguage(Platform::ParseSystemLanguage(_options.language));
+        }
+        _device = std::move(device);
         _sim = nullptr;
         Platform::Services::SetDevice(_device.get());
         Platform::Services::SetAudioManager(nullptr);  // no media stream: the app keeps its own

@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
+
+#include "platform/SystemLanguage.h"
 
 namespace Gigglewick::Shell {
 namespace {
@@ -29,6 +32,10 @@ std::string Usage() {
            "  --content DIR           add a content root (searched before the built-in ones)\n"
            "  --validate-content      check every scene, template, asset and key, then exit\n"
            "  --gallery               open the UI gallery (every widget) instead of the app\n";
+}
+
+std::string UsageError(const std::string& message) {
+    return "gigglewick: " + message + "\ntry --help for the options\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -76,6 +83,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             if (!value(o.language)) {
                 return std::nullopt;
             }
+            if (Platform::ParseSystemLanguage(o.language) == Platform::SystemLanguage::Unknown) {
+                std::string codes;
+                for (const std::string& code : Platform::SystemLanguageCodes()) {
+                    codes += (codes.empty() ? "" : " ") + code;
+                }
+                error = "--language takes a code (" + codes +
+                        ") or a name (English, Russian, ...), not " + o.language;
+                return std::nullopt;
+            }
         } else if (a == "--platform") {
             if (!value(o.platform)) {
                 return std::nullopt;
@@ -108,6 +124,27 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     if (!o.script.empty() && !o.headless) {
         error = "--script needs --headless";
         return std::nullopt;
+    }
+    if (o.headless && o.script.empty() && !o.validateContent) {
+        error = "--headless needs --script FILE";
+        return std::nullopt;
+    }
+    // Named inputs that are not there: the run would only fail later, less clearly.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& dir : o.contentDirs) {
+        if (!fs::is_directory(dir, ec)) {
+            error = "--content " + dir.string() + ": no such folder";
+            return std::nullopt;
+        }
+    }
+    for (const auto& [flag, file] :
+         {std::pair{"--script", &o.script}, std::pair{"--device", &o.deviceProfile},
+          std::pair{"--mic-input", &o.micInput}}) {
+        if (!file->empty() && !fs::is_regular_file(*file, ec)) {
+            error = std::string(flag) + " " + file->string() + ": no such file";
+            return std::nullopt;
+        }
     }
     return o;
 }

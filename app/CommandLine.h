@@ -31,5 +31,7 @@ struct Options {
 /// Parses argv; on a bad command line returns none with `error` set.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 std::string Usage();
+/// What a bad command line prints: "gigglewick: MESSAGE" and a pointer to --help.
+std::string UsageError(const std::string& message);
 
 }  // namespace Gigglewick::Shell

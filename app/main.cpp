@@ -7,6 +7,7 @@
 #include "app/ContentValidator.h"
 #include "app/Display.h"
 #include "app/ScenarioRunner.h"
+#include "app/ScratchFolder.h"
 #include "app/UiCommands.h"
 #include "app/UiServiceConditions.h"
 #include "app/WindowLoop.h"
@@ -50,6 +51,60 @@ std::unique_ptr<Display> TryWindow() {
     return display;
 }
 
+/// The tour for a person without a display: a fresh data folder of its own (removed at the
+/// end), and its screenshots and mix left in a folder it names.
+int RunTour(Options options) {
+    std::string error;
+    // The tour walks the app itself, whatever scene was asked for.
+    options.firstScene.clear();
+    Application::InitContentRoots(options);
+    auto tour = Engine::Content::Resolve(kTour, &error);
+    auto data = tour ? ScratchFolder::Create("gigglewick-tour-data", error) : std::nullopt;
+    if (!tour || !data) {
+        Engine::Log::Error(error);
+        return 1;
+    }
+    if (!options.dataDir.empty()) {
+        Engine::Log::Info("The tour plays on a fresh data folder of its own, not on " +
+                          options.dataDir.string());
+    }
+    options.dataDir = data->Path();
+    if (options.screenshotDir.empty()) {
+        auto output = ScratchFolder::Create("gigglewick-tour", error);
+        if (!output) {
+            Engine::Log::Error(error);
+            return 1;
+        }
+        options.screenshotDir = output->Path();
+        output->Keep();
+    }
+    if (options.recordAudio.empty()) {
+        options.recordAudio = options.screenshotDir / "tour.wav";
+    }
+    options.headless = true;
+    options.script = *tour;
+    const int code = RunScenario(options);
+    Engine::Log::Info(std::string(code == 0 ? "Tour finished" : "Tour failed") +
+                      ": its screenshots are in " + options.screenshotDir.string() +
+                      ", the recorded mix is " + options.recordAudio.string());
+    return code;
+}
+
+/// Checks the content on a throwaway data folder: building the scenes starts services that
+/// would otherwise write a profile.
+int ValidateContent(Options options) {
+    std::string error;
+    auto data = ScratchFolder::Create("gigglewick-validate", error);
+    if (!data) {
+        Engine::Log::Error(error);
+        return 1;
+    }
+    options.dataDir = data->Path();
+    options.headless = true;  // no window, no sound card: only the content matters
+    Application app(options);
+    return ContentValidator::Run(app) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,7 +112,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = ParseCommandLine(args, error);
     if (!options) {
-        std::fprintf(stderr, "gigglewick: %s\n%s", error.c_str(), Usage().c_str());
+        std::fputs(UsageError(error).c_str(), stderr);
         return 2;
     }
     if (options->help) {
@@ -65,31 +120,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->validateContent) {
-        options->headless = true;  // no window, no sound card: only the content matters
-        Application app(*options);
-        return ContentValidator::Run(app) ? 0 : 1;
+        return ValidateContent(*options);
     }
     if (options->headless) {
-        if (options->script.empty()) {
-            std::fprintf(stderr, "gigglewick: --headless needs --script FILE\n");
-            return 2;
-        }
         return RunScenario(*options);
     }
     if (auto window = TryWindow()) {
         return WindowLoop::Run(*options, *window);
     }
-    // The tour walks the app itself, whatever scene was asked for.
-    options->firstScene.clear();
-    Application::InitContentRoots(*options);
-    auto tour = Engine::Content::Resolve(kTour, &error);
-    if (!tour) {
-        Engine::Log::Error(error);
-        return 1;
-    }
-    options->headless = true;
-    options->script = *tour;
-    int code = RunScenario(*options);
-    Engine::Log::Info(code == 0 ? "Tour finished" : "Tour failed");
-    return code;
+    return RunTour(*options);
 }

@@ -84,6 +84,22 @@ SystemLanguage ParseSystemLanguage(std::string_view text) {
     return SystemLanguage::Unknown;
 }
 
+std::vector<std::string> SystemLanguageCodes() {
+    std::vector<std::string> codes;
+    std::vector<SystemLanguage> seen;
+    for (const auto& [code, language] : kCodes) {
+        if (std::find(seen.begin(), seen.end(), language) != seen.end()) {
+            continue;  // "ja" after "jp"
+        }
+        seen.push_back(language);
+        std::string upper(code);
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        codes.push_back(std::move(upper));
+    }
+    return codes;
+}
+
 std::string_view SystemLanguageName(SystemLanguage language) {
     for (const Named& n : kNames) {
         if (n.language == language) {

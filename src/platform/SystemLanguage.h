@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -29,5 +30,7 @@ enum class SystemLanguage {
 /// ("ru_RU.UTF-8", "zh_CN", "zh_TW", "pt_BR"); Unknown when none fits.
 SystemLanguage ParseSystemLanguage(std::string_view text);
 std::string_view SystemLanguageName(SystemLanguage language);
+/// The app codes ParseSystemLanguage accepts, upper case, one per language ("EN", "RU", ...).
+std::vector<std::string> SystemLanguageCodes();
 
 }  // namespace Platform

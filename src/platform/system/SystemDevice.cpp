@@ -7,6 +7,9 @@
 namespace Platform::System {
 
 SystemLanguage SystemDevice::Language() const {
+    if (_language) {
+        return *_language;
+    }
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         if (const char* value = std::getenv(name); value && *value) {
             return ParseSystemLanguage(value);
