@@ -169,6 +169,22 @@ void UiCommands::AddPointerCommands() {
         Step(1);
         return true;
     });
+    // A mouse click quicker than a frame: the press and the release reach the app together.
+    _runner.AddCommand("click", [this](const auto& args, std::string& failure) {
+        if (args.size() != 1) {
+            failure = "click takes a selector";
+            return false;
+        }
+        auto p = Centre("click", args[0], failure);
+        if (!p) {
+            return false;
+        }
+        Engine::Input::InjectPointerMove(*p);
+        Engine::Input::InjectPointerDown(*p);
+        Engine::Input::InjectPointerUp(*p);
+        Step(1);
+        return true;
+    });
     _runner.AddCommand("down", [this](const auto& args, std::string& failure) {
         if (args.size() != 1) {
             failure = "down takes a selector";

@@ -17,7 +17,7 @@ class Application;
 class Display;
 class ScenarioRunner;
 
-/// The scenario commands that work the UI: `tap`, `down`, `up`, `hold`, `drag`, `back`,
+/// The scenario commands that work the UI: `tap`, `click`, `down`, `up`, `hold`, `drag`, `back`,
 /// `screenshot`, and the conditions `text`, `active`, `inactive`, `interactable`,
 /// `not-interactable` (plus `screen`, `popup` and `toast` from the UI service's own file).
 ///

@@ -138,8 +138,14 @@ void SoundScreen::Awake() {
                 slider->GetComponent<Velvik::Core::Services::UI::RectTransformEvents>()) {
             events->PointerDown.Add(this,
                                     [this](Engine::PointerEventData&) { _pointerOnSlider = true; });
-            events->PointerUp.Add(this,
-                                  [this](Engine::PointerEventData&) { _pointerOnSlider = false; });
+            events->PointerUp.Add(this, [this](Engine::PointerEventData&) {
+                // A click quicker than a frame goes down and up before any Update: the value it
+                // set is written now, or the slider would spring back to the old volume.
+                if (_pointerOnSlider) {
+                    WriteSliderVolume();
+                }
+                _pointerOnSlider = false;
+            });
         } else {
             Engine::Log::Error("Sound Screen: the volume slider has no RectTransformEvents", this);
         }
@@ -262,8 +268,7 @@ void SoundScreen::Update() {
         return;
     }
     if (_pointerOnSlider) {
-        _systemSoundValue = slider->Value();
-        service->SetSystemVolume(_systemSoundValue);
+        WriteSliderVolume();
         return;
     }
     _systemSoundValue = service->GetSystemVolume();
@@ -271,6 +276,15 @@ void SoundScreen::Update() {
         std::clamp(static_cast<float>(Engine::Time::DeltaTime()) * VolumeFollowRate, 0.0f, 1.0f);
     const float value = slider->Value();
     slider->SetValueWithoutNotify(value + (_systemSoundValue - value) * k);
+}
+
+void SoundScreen::WriteSliderVolume() {
+    Engine::Slider* slider = _volumeControllSlider.Get();
+    auto* service = _volumeControllService.Get();
+    if (slider && service) {
+        _systemSoundValue = slider->Value();
+        service->SetSystemVolume(_systemSoundValue);
+    }
 }
 
 void SoundScreen::OnDestroy() {

@@ -63,6 +63,7 @@ private:
     void StopTimer();
     void ListenToDropdown();
     void ChangeVolume(float step);
+    void WriteSliderVolume();
     Engine::Task Countdown(int seconds);
 
     Engine::Handle<SoundControllIcon> _soundControll;

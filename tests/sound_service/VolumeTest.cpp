@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 #include "core/AndroidNativeVolumeService.h"
@@ -53,6 +54,28 @@ TEST_F(VolumeTest, TheSimulatedStreamHas16StepsAndStartsAtTheProfileVolume) {
         EXPECT_NE(error.find("volume takes a step 0..15"), std::string::npos) << error;
     }
     EXPECT_EQ(Index(), 3);
+}
+
+TEST_F(VolumeTest, TheMediaVolumeOutlivesTheAppUnlessAProfileNamesOne) {
+    manager.SetStreamVolume(Music, 12, 0);
+    {
+        // The next run: a new phone on the same data folder.
+        Platform::Sim::SimDevice phone(device().PersistentDataPath());
+        SimAudioManager next(phone);
+        EXPECT_EQ(next.GetStreamVolume(Music), 12);
+        std::string error;
+        ASSERT_TRUE(phone.LoadProfile({{"volume", 3}}, error)) << error;
+        EXPECT_EQ(next.GetStreamVolume(Music), 3);
+    }
+    const auto file = device().PersistentDataPath() / "SimulatedPhone.json";
+    for (const char* broken : {"", "{\"volume\": \"loud\"}", "[1]", "{\"volume\": 99}"}) {
+        std::ofstream(file) << broken;
+        Platform::Sim::SimDevice phone(device().PersistentDataPath());
+        SimAudioManager next(phone);
+        EXPECT_EQ(next.GetStreamVolume(Music),
+                  std::string(broken).find("99") != std::string::npos ? 15 : 7)
+            << broken;
+    }
 }
 
 TEST_F(VolumeTest, TheStreamKeepsASetIndexWithinItsRange) {

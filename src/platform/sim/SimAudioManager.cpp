@@ -1,13 +1,32 @@
 #include "platform/sim/SimAudioManager.h"
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "platform/sim/SimDevice.h"
 
 namespace Platform::Sim {
 
-SimAudioManager::SimAudioManager(SimDevice& device) {
+namespace {
+constexpr const char* kStateFile = "SimulatedPhone.json";
+}
+
+SimAudioManager::SimAudioManager(SimDevice& device)
+    : _statePath(device.PersistentDataPath().empty() ? std::filesystem::path()
+                                                     : device.PersistentDataPath() / kStateFile) {
+    // The phone keeps its media volume from one run of the app to the next; a profile that names
+    // a volume starts there instead.
+    if (!_statePath.empty()) {
+        std::ifstream in(_statePath);
+        const nlohmann::json saved =
+            in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+        if (saved.is_object() && saved.contains("volume") && saved["volume"].is_number_integer()) {
+            _index = std::clamp(saved["volume"].get<int>(), 0, MaxIndex);
+        }
+    }
     // A profile read before this manager existed keeps its `volume` in the state.
     const auto& state = device.State();
     if (auto it = state.find("volume"); it != state.end()) {
@@ -72,11 +91,41 @@ void SimAudioManager::SetIndex(int index, bool showPanel) {
         return;
     }
     _index = index;
+    Persist();
     // Only changes are logged: a dragged slider sets the same step every frame.
     Engine::Log::Info("[SimAudioManager] media volume " + std::to_string(_index) + "/" +
                       std::to_string(MaxIndex) + (showPanel ? ", volume panel shown" : ""));
     if (_listener) {
         _listener(OutputGain());
+    }
+}
+
+}  // namespace Platform::Sim
+
+namespace Platform::Sim {
+
+void SimAudioManager::Persist() {
+    if (_statePath.empty()) {
+        return;
+    }
+    // Written beside and renamed over, so a run that dies mid-write leaves the old volume.
+    std::filesystem::path temp = _statePath;
+    temp += ".tmp";
+    std::error_code ec;
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << nlohmann::json{{"volume", _index}}.dump() << '\n';
+        if (!out.flush()) {
+            ec = std::make_error_code(std::errc::io_error);
+        }
+    }
+    if (!ec) {
+        std::filesystem::rename(temp, _statePath, ec);
+    }
+    if (ec && !_persistWarned) {
+        _persistWarned = true;
+        Engine::Log::Warning("[SimAudioManager] cannot keep the media volume in " +
+                             _statePath.string() + ": " + ec.message());
     }
 }
 

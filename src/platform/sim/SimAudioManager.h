@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -9,9 +10,10 @@ namespace Platform::Sim {
 
 class SimDevice;
 
-/// The simulated phone's audio manager: one media stream of 16 steps (index 0 .. 15). The
-/// device profile's `volume` key gives the index at start (7 without one) and `device volume N`
-/// moves it while the app runs, as the phone's volume keys would.
+/// The simulated phone's audio manager: one media stream of 16 steps (index 0 .. 15). The index
+/// is the phone's own state: it is kept in `SimulatedPhone.json` in the data folder and read at
+/// the next start. A device profile's `volume` key overrides it (7 when neither has one), and
+/// `device volume N` moves it while the app runs, as the phone's volume keys would.
 ///
 /// A desktop has no system mixer stage of its own, so the stream's level is handed to whoever
 /// plays the sound: the output-gain listener receives a gain in 0..1 now and after every change
@@ -42,7 +44,10 @@ public:
 private:
     bool ApplyKey(const std::string& value, std::string& error);
     void SetIndex(int index, bool showPanel);
+    void Persist();
 
+    std::filesystem::path _statePath;
+    bool _persistWarned = false;
     int _index = DefaultIndex;
     int _panelShows = 0;
     std::function<void(float)> _listener;
