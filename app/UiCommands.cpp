@@ -15,6 +15,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
@@ -261,6 +263,21 @@ void UiCommands::AddPointerCommands() {
         Step(1);
         return true;
     });
+    _runner.AddCommand("wheel", [this](const auto& args, std::string& failure) {
+        double notches = 0;
+        if (args.size() != 2 || !ParseFloat(args[1], notches) || std::fabs(notches) > 1000) {
+            failure = "wheel takes a selector and a number of notches";
+            return false;
+        }
+        auto p = Centre("wheel", args[0], failure);
+        if (!p) {
+            return false;
+        }
+        Engine::Input::InjectPointerMove(*p);
+        Engine::Input::InjectScroll(*p, static_cast<float>(notches));
+        Step(1);
+        return true;
+    });
     _runner.AddCommand("back", [this](const auto& args, std::string& failure) {
         if (!args.empty()) {
             failure = "back takes no arguments";
@@ -370,7 +387,13 @@ void UiCommands::AddStateConditions() {
                   if (auto* slider = object.GetComponent<Engine::Slider>()) {
                       return slider->Value();
                   }
-                  found = "no slider on '" + object.Name() + "'";
+                  if (auto* bar = object.GetComponent<Engine::Scrollbar>()) {
+                      return bar->Value();
+                  }
+                  if (auto* scroll = object.GetComponent<Engine::ScrollRect>()) {
+                      return scroll->NormalizedPosition().y;
+                  }
+                  found = "no slider, scrollbar or scroll view on '" + object.Name() + "'";
                   return std::nullopt;
               });
     for (bool want : {true, false}) {

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
@@ -12,6 +13,16 @@
 #include "tests/ui/UiFixture.h"
 
 namespace Engine::Testing {
+
+/// Counts the back presses that reach a component's Update, as a screen's would.
+class BackCounter : public Component {
+    GW_COMPONENT(BackCounter, Component)
+public:
+    void Update() override { *seen += Input::BackKeyDown() ? 1 : 0; }
+    int* seen = nullptr;
+};
+GW_REGISTER_COMPONENT(BackCounter)
+
 namespace {
 
 class ControlsTest : public UiFixture {
@@ -102,6 +113,31 @@ TEST_F(ScrollRectTest, ClampedStopsAtTheEdgeAndNormalizedPositionRoundTrips) {
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.25f, 1e-4f);
     Drag(centre, centre + Vector2{0, -1000}, 10);
     EXPECT_NEAR(Y(), 800, 0.01f);
+}
+
+TEST_F(ScrollRectTest, TheWheelScrollsANotchAtATimeWithinTheDragRules) {
+    scroll->SetScrollSensitivity(100);
+    auto wheel = [&](float notches, Vector2 at) {
+        Input::InjectScroll(at, notches);
+        world->Frames(1);
+    };
+    wheel(2, centre);
+    EXPECT_NEAR(Y(), 200, 0.01f) << "towards the end: the content goes up";
+    wheel(-0.5f, centre);
+    EXPECT_NEAR(Y(), 150, 0.01f);
+    wheel(3, {20, 20});
+    EXPECT_NEAR(Y(), 150, 0.01f) << "outside the view the wheel does nothing";
+
+    // Elastic: past the end by the rubber's measure, then back.
+    wheel(10, centre);
+    EXPECT_GT(Y(), 800) << "pulled past the end";
+    EXPECT_LT(Y(), 800 + 400) << "by less than the wheel asked";
+    world->Seconds(1.5);
+    EXPECT_NEAR(Y(), 800, 0.5f);
+
+    scroll->SetMovementType(ScrollRect::MovementType::Clamped);
+    wheel(-20, centre);
+    EXPECT_NEAR(Y(), 0, 0.01f) << "clamped at the top";
 }
 
 TEST_F(ScrollRectTest, ValueChangedReportsMoves) {
@@ -261,6 +297,21 @@ TEST_F(DropdownTest, ListDrawsAboveEverythingAndATapOutsideClosesIt) {
     world->Frames(1);
     EXPECT_FALSE(dropdown->IsExpanded());
     EXPECT_TRUE(picked.empty());
+}
+
+TEST_F(DropdownTest, TheBackKeyClosesTheOpenListAndIsTakenByIt) {
+    int backsSeen = 0;
+    GameObject* listener = GameObject::Create("Listener");
+    listener->AddComponent<BackCounter>()->seen = &backsSeen;
+    Open();
+    Input::InjectKeyPress(KeyCode::Escape);
+    world->Frames(2);
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(backsSeen, 0) << "the list took the key";
+    EXPECT_TRUE(picked.empty());
+    Input::InjectKeyPress(KeyCode::Escape);
+    world->Frames(2);
+    EXPECT_EQ(backsSeen, 1) << "with no list open the key goes on";
 }
 
 TEST_F(DropdownTest, ClearAndAddOptionsResetTheCaption) {

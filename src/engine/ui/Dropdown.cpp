@@ -22,6 +22,12 @@ GW_REGISTER_COMPONENT(Dropdown)
 namespace {
 constexpr int kListSortOrder = 30000;
 
+/// Drop-downs whose list is open, oldest first.
+std::vector<Handle<Dropdown>>& Expanded() {
+    static std::vector<Handle<Dropdown>> open;
+    return open;
+}
+
 RectTransform* AddRect(GameObject* go) {
     return go->AddComponent<RectTransform>();
 }
@@ -135,6 +141,19 @@ void Dropdown::Pick(int index) {
     }
 }
 
+bool Dropdown::HideTopmostList() {
+    auto& open = Expanded();
+    while (!open.empty()) {
+        Dropdown* top = open.back().Get();
+        open.pop_back();
+        if (top && top->IsExpanded()) {
+            top->Hide();
+            return true;
+        }
+    }
+    return false;
+}
+
 void Dropdown::Show() {
     if (IsExpanded() || _options.empty()) {
         return;
@@ -193,6 +212,7 @@ void Dropdown::Show() {
     }
     list->AddComponent<RectMask2D>();
     _list = Handle<GameObject>(list);
+    Expanded().emplace_back(this);
 
     GameObject* content = GameObject::Create("Content", list);
     RectTransform* contentRect = AddRect(content);
@@ -248,6 +268,7 @@ void Dropdown::Show() {
 }
 
 void Dropdown::Hide() {
+    std::erase_if(Expanded(), [this](const Handle<Dropdown>& d) { return !d || d.Get() == this; });
     for (Handle<GameObject>* part : {&_list, &_blocker}) {
         if (GameObject* go = part->Get()) {
             go->SetActive(false);

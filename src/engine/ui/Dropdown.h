@@ -57,6 +57,8 @@ public:
     void Show();
     void Hide();
     bool IsExpanded() const;
+    /// Closes the list opened last, if one is open (the back key does this first).
+    static bool HideTopmostList();
     /// The list's object while it is shown.
     GameObject* List() const;
     /// What a click on row `index` does.

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/IPointerEnterHandler.h"
 #include "engine/ui/IPointerExitHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/IScrollHandler.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
 
@@ -138,8 +140,29 @@ void EventSystem::Process() {
             case Input::PointerEvent::Kind::Leave:
                 Hover(nullptr);
                 break;
+            case Input::PointerEvent::Kind::Scroll:
+                Move(e.position);
+                Scroll(e.position, e.scroll);
+                break;
         }
     }
+    // An open drop-down list answers the back key as its own cancel would, before any screen
+    // or popup sees it.
+    if (Input::BackKeyDown() && Dropdown::HideTopmostList()) {
+        Input::UseKeyDown(KeyCode::Escape);
+    }
+}
+
+void EventSystem::Scroll(Vector2 position, float notches) {
+    Graphic* hit = Raycast(position);
+    GameObject* target = FindHandler<IScrollHandler>(hit ? &hit->GetGameObject() : nullptr);
+    if (!target) {
+        return;
+    }
+    PointerEventData data = _data;
+    data.position = position;
+    data.scrollDelta = {0, notches};
+    Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(data); });
 }
 
 void EventSystem::Hover(GameObject* target) {

@@ -59,6 +59,7 @@ private:
     void Press(Vector2 position);
     void Move(Vector2 position);
     void Release(Vector2 position);
+    void Scroll(Vector2 position, float notches);
 
     Runtime& _runtime;
     int _hook = 0;

@@ -72,6 +72,14 @@ void Input::InjectPointerLeave() {
     S().queuedPointer.push_back({PointerEvent::Kind::Leave, S().position});
 }
 
+void Input::InjectScroll(Vector2 position, float notches) {
+    S().queuedPointer.push_back({PointerEvent::Kind::Scroll, position, notches});
+}
+
+void Input::UseKeyDown(KeyCode key) {
+    S().downThisFrame.erase(key);
+}
+
 void Input::InjectKeyDown(KeyCode key) {
     S().queuedKeys.push_back({key, true});
 }
@@ -110,6 +118,7 @@ void Input::BeginFrame() {
                 s.position = e.position;
                 break;
             case PointerEvent::Kind::Move:
+            case PointerEvent::Kind::Scroll:
                 s.present = true;
                 s.position = e.position;
                 break;

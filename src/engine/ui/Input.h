@@ -33,15 +33,22 @@ public:
     static void InjectPointerMove(Vector2 position);
     static void InjectPointerUp(Vector2 position);
     static void InjectPointerLeave();
+    /// The mouse wheel over `position`: `notches` > 0 scrolls towards the end of a list (a
+    /// wheel turned towards the user), fractions for smooth wheels and touch pads.
+    static void InjectScroll(Vector2 position, float notches);
     static void InjectKeyDown(KeyCode key);
     static void InjectKeyUp(KeyCode key);
     /// Down now, up at the frame after.
     static void InjectKeyPress(KeyCode key);
+    /// Takes this frame's press of `key` away from later readers (a widget answered it).
+    static void UseKeyDown(KeyCode key);
 
     /// One pointer transition of this frame, in the order they happened.
     struct PointerEvent {
-        enum class Kind { Down, Move, Up, Leave } kind;
+        enum class Kind { Down, Move, Up, Leave, Scroll } kind;
         Vector2 position;
+        /// Wheel notches of a Scroll event (see InjectScroll).
+        float scroll = 0;
     };
     /// The pointer events applied by the last BeginFrame.
     static const std::vector<PointerEvent>& FramePointerEvents();

@@ -12,6 +12,8 @@ struct PointerEventData {
     Vector2 pressPosition;
     /// Movement since the last event, pixels.
     Vector2 delta;
+    /// Wheel notches of a scroll event: y > 0 towards the end of a list.
+    Vector2 scrollDelta;
     /// The object the pointer is over (the raycast's hit), if any.
     Handle<GameObject> pointerCurrentRaycast;
     /// The object that took the press (the down handler, else the click handler).

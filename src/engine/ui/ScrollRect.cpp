@@ -250,6 +250,34 @@ void ScrollRect::OnEndDrag(PointerEventData&) {
     _dragging = false;
 }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+    if (!IsActiveAndEnabled() || !_content || _dragging) {
+        return;
+    }
+    UpdateBounds();
+    // Towards the end of the list: the content goes up a vertical view (y up), left in a
+    // horizontal-only one.
+    const float units = e.scrollDelta.y * _scrollSensitivity;
+    const Vector2 delta = _vertical ? Vector2{0, units} : Vector2{-units, 0};
+    _velocity = {};
+    Vector2 position = _content->AnchoredPosition() + delta;
+    const Vector2 offset = CalculateOffset(position - _content->AnchoredPosition());
+    if (_movementType == MovementType::Clamped) {
+        position += offset;
+    } else if (_movementType == MovementType::Elastic) {
+        // Past an edge by the rubber's measure, as a drag that far would be; LateUpdate springs
+        // it back.
+        position += offset;
+        if (offset.x != 0) {
+            position.x -= RubberDelta(offset.x, _viewBounds.Size().x);
+        }
+        if (offset.y != 0) {
+            position.y -= RubberDelta(offset.y, _viewBounds.Size().y);
+        }
+    }
+    SetContentAnchoredPosition(position);
+}
+
 void ScrollRect::OnDisable() {
     _dragging = false;
     _velocity = {};
@@ -362,6 +390,7 @@ void ScrollRect::Reflect(FieldVisitor& v) {
     v.Field("verticalScrollbar", _bars[1]);
     v.Field("horizontal", _horizontal);
     v.Field("vertical", _vertical);
+    v.Field("scrollSensitivity", _scrollSensitivity);
     v.Field("movementType", _movementType);
     v.Field("elasticity", _elasticity);
     v.Field("inertia", _inertia);

@@ -7,6 +7,7 @@
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IEndDragHandler.h"
 #include "engine/ui/IInitializePotentialDragHandler.h"
+#include "engine/ui/IScrollHandler.h"
 
 namespace Engine {
 
@@ -22,7 +23,8 @@ class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
     GW_COMPONENT(ScrollRect, Component)
 public:
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
@@ -69,6 +71,11 @@ public:
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
+    /// The mouse wheel moves the content `ScrollSensitivity` canvas units per notch, held at the
+    /// edges as a drag is: clamped, or pulled past with the rubber's resistance and sprung back.
+    void OnScroll(PointerEventData& eventData) override;
+    float ScrollSensitivity() const { return _scrollSensitivity; }
+    void SetScrollSensitivity(float units) { _scrollSensitivity = units; }
 
     void Reflect(FieldVisitor& visitor) override;
 
@@ -98,6 +105,7 @@ private:
     bool _horizontal = true;
     bool _vertical = true;
     MovementType _movementType = MovementType::Elastic;
+    float _scrollSensitivity = 160;
     float _elasticity = 0.1f;
     bool _inertia = true;
     float _decelerationRate = 0.135f;

@@ -106,6 +106,22 @@ void SdlWindow::Handle(const SDL_Event& event) {
                                                     static_cast<float>(event.motion.y)));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) {
+                break;
+            }
+            // SDL's y is positive away from the user; ours towards the end of the list.
+            float notches = -event.wheel.preciseY;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                notches = -notches;
+            }
+            if (notches != 0) {
+                Input::InjectScroll(ToDrawable(static_cast<float>(event.wheel.mouseX),
+                                               static_cast<float>(event.wheel.mouseY)),
+                                    notches);
+            }
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
