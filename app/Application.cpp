@@ -182,6 +182,7 @@ void Application::ConnectLanguage() {
 }
 
 bool Application::Start() {
+    _logStart = _log->size();
     if (!_device && !CreateDevice()) {
         return false;
     }

@@ -67,6 +67,8 @@ public:
     /// Why Start refused to run (another instance holds the data folder, or a headless run
     /// cannot write it), or empty.
     const std::string& Refusal() const { return _refusal; }
+    /// The index in LogLines of the first line written since the app last started.
+    size_t LogStart() const { return _logStart; }
 
 private:
     bool CreateDevice();
@@ -93,6 +95,7 @@ private:
     // The device's media volume on the engine's output (docs/sound-service.md).
     std::unique_ptr<Velvik::Core::Services::NativeVolume::OutputVolumeLink> _volumeLink;
     std::shared_ptr<std::vector<Engine::LogEntry>> _log;
+    size_t _logStart = 0;
     int _sink = 0;
     std::function<void(Engine::Runtime*)> _runtimeHook;
 };

@@ -127,23 +127,30 @@ ScenarioRunner::ScenarioRunner(Application& app) : _app(app) {
         _app.Runtime().Assets().Release(args[0]);
         return true;
     });
-    AddCondition("log", [this](const auto& args) {
-        Result r;
-        if (args.size() != 1) {
-            r.error = "expect log takes one \"TEXT\"";
-            return r;
-        }
-        r.expected = "a log line containing \"" + args[0] + "\"";
-        r.found = "no such line";
-        for (const auto& line : _app.LogLines()) {
-            if (line.message.find(args[0]) != std::string::npos) {
-                r.holds = true;
-                r.found = line.message;
-                break;
+    // Both look at the lines written since the app last started (a restart begins anew).
+    for (bool wanted : {true, false}) {
+        AddCondition(wanted ? "log" : "no-log", [this, wanted](const auto& args) {
+            Result r;
+            const std::string name = wanted ? "log" : "no-log";
+            if (args.size() != 1) {
+                r.error = "expect " + name + " takes one \"TEXT\"";
+                return r;
             }
-        }
-        return r;
-    });
+            r.expected =
+                std::string(wanted ? "a" : "no") + " log line containing \"" + args[0] + "\"";
+            r.found = "no such line";
+            const auto& lines = _app.LogLines();
+            for (size_t i = _app.LogStart(); i < lines.size(); ++i) {
+                if (lines[i].message.find(args[0]) != std::string::npos) {
+                    r.found = lines[i].message;
+                    r.holds = wanted;
+                    return r;
+                }
+            }
+            r.holds = !wanted;
+            return r;
+        });
+    }
     AddCondition("playing", [this](const auto& args) {
         Result r;
         int wanted = 0;

@@ -164,6 +164,25 @@ void UiServiceConditions::Register(ScenarioRunner& runner, UiCommands& commands)
         }
         return true;
     });
+    // For pictures and checks of a popup that no flow of the current build opens yet.
+    runner.AddCommand("open-popup", [](const auto& args, std::string& failure) {
+        std::optional<UIPopupType> type;
+        if (args.size() != 1 || !(type = ParseType(args[0], kPopups, "UIPopupType"))) {
+            failure = "open-popup takes one of " + NameList(kPopups);
+            return false;
+        }
+        UIService* service = Service();
+        if (!service) {
+            failure = "open-popup: no UI service";
+            return false;
+        }
+        if (!service->Popups().OpenPopup(
+                std::make_shared<Velvik::Core::Services::UI::PopupOpenProperties>(*type))) {
+            failure = "open-popup: no template of type " + NameOf(*type, kPopups);
+            return false;
+        }
+        return true;
+    });
     runner.AddCondition("toast", [](const auto& args) {
         Result r;
         if (args.size() != 1) {

@@ -7,8 +7,8 @@ class UiCommands;
 
 /// The scenario conditions on the app's UI service: `screen TYPE` (the open screen, by its
 /// `UIScreenType` name or value), `popup TYPE` and `popup none` (the top popup), `toast "TEXT"`
-/// and `toast none` (the toast on show). It also tells the UI commands which screens, popups
-/// and toasts are closing, so selectors skip them.
+/// and `toast none` (the toast on show), and the commands `toast "TEXT"` and `open-popup TYPE`. It
+/// also tells the UI commands which screens, popups and toasts are closing, so selectors skip them.
 class UiServiceConditions {
 public:
     static void Register(ScenarioRunner& runner, UiCommands& commands);
