@@ -9,6 +9,7 @@
 #include "engine/core/ConfigAsset.h"
 #include "engine/core/Content.h"
 #include "engine/core/Random.h"
+#include "engine/core/RegularFile.h"
 #include "localization/SystemLanguageProvider.h"
 #include "platform/Sdks.h"
 #include "platform/sim/SimAudioManager.h"
@@ -90,15 +91,10 @@ bool Application::CreateDevice() {
         text = Engine::Content::ReadText(kDefaultDevice, &error);
     } else {
         source = _options.deviceProfile.string();
-        std::ifstream in(_options.deviceProfile);
-        if (in) {
-            text = std::string(std::istreambuf_iterator<char>(in), {});
-        } else {
-            error = "cannot read it";
-        }
+        text = Engine::RegularFile::Read(_options.deviceProfile, 1u << 20, error);
     }
     if (!text) {
-        Engine::Log::Error("Device profile " + source + ": " + error);
+        Engine::Log::Error("Device profile " + error);
         return false;
     }
     nlohmann::json profile = nlohmann::json::parse(*text, nullptr, false);

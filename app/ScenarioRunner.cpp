@@ -1,5 +1,9 @@
 #include "app/ScenarioRunner.h"
 
+#include <sstream>
+
+#include "engine/core/RegularFile.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -299,11 +303,13 @@ bool ScenarioRunner::Tokenize(const std::string& line, std::vector<std::string>&
 }
 
 int ScenarioRunner::Run(const std::filesystem::path& script) {
-    std::ifstream in(script);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read the scenario\n", script.string().c_str());
+    std::string error;
+    auto text = Engine::RegularFile::Read(script, 4u << 20, error);
+    if (!text) {
+        std::fprintf(stderr, "scenario %s\n", error.c_str());
         return 1;
     }
+    std::istringstream in(*text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "LogCapture.h"
 #include "RenderTestSupport.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RichTextParser.h"
@@ -306,6 +307,56 @@ TEST_F(TextRendererTest, LanguageFacesAreTriedFirst) {
     for (const char* code : {"CN", "JP", "zh-Hans", "ja_JP"}) {
         EXPECT_EQ(fonts->FaceName(fonts->Faces("Regular", code).front()), "DroidSansFallback")
             << code;
+    }
+}
+
+// A wrong type anywhere in the font configuration is reported with its place and left out;
+// it never throws at the first text drawn.
+TEST(FontConfigTest, WrongTypesAreReportedAndLeftOut) {
+    struct Case {
+        const char* json;
+        const char* problem;  // empty: none
+        size_t regularFaces;
+    };
+    const Case cases[] = {
+        {R"({"families":{"Regular":["DejaVuSans",5]}})",
+         "families.Regular[1]: expected a face name, found 5", 1},
+        {R"({"languages":{"ja":[null]}})", "languages.ja[0]: expected a face name, found null", 0},
+        {R"({"families":{"Regular":"DejaVuSans"}})",
+         "families.Regular: expected a list of face names, found string", 0},
+        {R"({"faces":{"A":7}})", "faces.A: expected a file name, found 7", 0},
+        {R"({"faces":[]})", "\"faces\": expected an object, found array", 0},
+        {R"({"family":{}})", "unknown key \"family\"", 0},
+        {R"([1])", "not a JSON object", 0},
+        {R"({"families":{"Regular":["DejaVuSans"]}})", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::vector<std::string> problems;
+        auto config = FontLibrary::ParseConfig(c.json, "fonts.json", problems);
+        if (*c.problem == '\0') {
+            EXPECT_TRUE(problems.empty());
+        } else {
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0], std::string("fonts.json: ") + c.problem);
+        }
+        size_t regular = 0;
+        if (config) {
+            for (auto& [family, names] : config->families) {
+                regular += family == "Regular" ? names.size() : 0;
+            }
+        }
+        EXPECT_EQ(regular, c.regularFaces);
+    }
+}
+
+TEST(FontConfigTest, AFaceThatIsNotARegularFileIsRefusedWithItsName) {
+    LogCapture log;
+    FontLibrary library;
+    for (const char* path : {"/dev/zero", "/tmp", "/nonexistent/face.ttf"}) {
+        EXPECT_EQ(library.AddFace("Bad", path), -1);
+        EXPECT_EQ(log.Errors(std::string("cannot read font 'Bad' from \"") + path + "\""), 1)
+            << path;
     }
 }
 

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace Engine {
 namespace {
@@ -15,6 +18,8 @@ namespace {
 // Longest clip we accept; a header claiming more is more likely damage than music.
 constexpr int64_t MaxSeconds = int64_t{30} * 60;
 constexpr int MaxChannels = 8;
+// Files are read whole before decoding; no clip of the app comes near this.
+constexpr size_t kMaxAudioFileBytes = size_t{128} << 20;
 constexpr sf_count_t ChunkFrames = 16384;
 
 struct MemoryFile {
@@ -143,22 +148,16 @@ std::string AudioClipNameForKey(std::string_view key) {
 
 AudioDecodeResult DecodeAudioClip(const std::filesystem::path& path, std::string_view key,
                                   bool logErrors) {
-    const LogScope scope(logErrors);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        return Fail(key, "no such file " + path.string());
+    std::string error;
+    std::optional<std::string> bytes;
+    {
+        const LogScope scope(logErrors);
+        bytes = RegularFile::Read(path, kMaxAudioFileBytes, error);
+        if (!bytes) {
+            return Fail(key, error);
+        }
     }
-    if (std::filesystem::file_size(path, ec) == 0) {
-        return Fail(key, "the file is empty");
-    }
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        return Fail(key, sf_strerror(nullptr));
-    }
-    AudioDecodeResult result = DecodeOpened(file, info, key);
-    sf_close(file);
-    return result;
+    return DecodeAudioClip(std::as_bytes(std::span(bytes->data(), bytes->size())), key, logErrors);
 }
 
 AudioDecodeResult DecodeAudioClip(std::span<const std::byte> bytes, std::string_view key,

@@ -17,6 +17,9 @@ namespace {
 
 const std::set<std::string> kNodeKeys = {"name", "active", "components", "children", "template"};
 constexpr int kMaxNesting = 16;
+// Authored trees are under ten levels deep; a deeper one is broken, and building it recurses
+// once per level.
+constexpr int kMaxObjectDepth = 64;
 
 // Authored strings of a node; a value of another kind reads as the fallback (and is reported by
 // the field readers where it matters), never as an exception.
@@ -32,6 +35,7 @@ struct Build {
     std::vector<std::string>* errors;
     std::vector<std::string> collected;
     int depth = 0;
+    int objectDepth = 0;
 
     void Report(const std::string& message) {
         Log::Error(message);
@@ -46,6 +50,17 @@ GameObject* BuildNode(const nlohmann::json& node, GameObject* parent, CodecConte
     if (!node.is_object()) {
         build.Report(ctx.file + ": " + path + ": expected an object node");
         return nullptr;
+    }
+    if (build.objectDepth >= kMaxObjectDepth) {
+        build.Report(ctx.file + ": " + path.substr(0, 200) + "...: objects nested more than " +
+                     std::to_string(kMaxObjectDepth) + " deep");
+        return nullptr;
+    }
+    for (const char* list : {"components", "children"}) {
+        if (node.contains(list) && !node[list].is_array()) {
+            build.Report(ctx.file + ": " + path + ": \"" + list + "\" must be an array");
+            return nullptr;
+        }
     }
     for (auto& [key, value] : node.items()) {
         if (!kNodeKeys.contains(key)) {
@@ -104,7 +119,9 @@ GameObject* BuildNode(const nlohmann::json& node, GameObject* parent, CodecConte
     if (node.contains("children")) {
         for (const auto& child : node["children"]) {
             std::string childName = StringOf(child, "name", "?");
+            ++build.objectDepth;
             BuildNode(child, object, ctx, build, path + "/" + childName);
+            --build.objectDepth;
         }
     }
     return object;

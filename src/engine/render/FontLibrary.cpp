@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace Engine {
 
@@ -46,64 +47,115 @@ FontLibrary::~FontLibrary() {
     }
 }
 
-bool FontLibrary::Load(const ContentRoots& roots) {
-    nlohmann::json config;
-    if (auto path = roots.Resolve("fonts.json")) {
-        std::ifstream in(*path);
-        config = nlohmann::json::parse(in, nullptr, false);
-        if (config.is_discarded() || !config.is_object()) {
-            Log::Error("FontLibrary: '" + path->string() +
-                       "' is not a JSON object; using defaults");
-            config = nullptr;
+std::optional<FontLibrary::Config> FontLibrary::ParseConfig(const std::string& text,
+                                                            const std::string& file,
+                                                            std::vector<std::string>& problems) {
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        problems.push_back(file + ": not a JSON object");
+        return std::nullopt;
+    }
+    Config config;
+    auto expectObject = [&](const char* key) -> const nlohmann::json* {
+        auto it = json.find(key);
+        if (it == json.end()) {
+            return nullptr;
+        }
+        if (!it->is_object()) {
+            problems.push_back(file + ": \"" + key + "\": expected an object, found " +
+                               it->type_name());
+            return nullptr;
+        }
+        return &*it;
+    };
+    if (const nlohmann::json* faces = expectObject("faces")) {
+        for (auto& [name, path] : faces->items()) {
+            if (path.is_string() && !path.get<std::string>().empty()) {
+                config.faces.emplace_back(name, path.get<std::string>());
+            } else {
+                problems.push_back(file + ": faces." + name + ": expected a file name, found " +
+                                   path.dump());
+            }
         }
     }
-    if (config.is_null()) {
-        config = {{"faces",
-                   {{"DejaVuSans", kDejaVu},
-                    {"DejaVuSans-Bold", kDejaVuBold},
-                    {"DroidSansFallback", kDroid}}},
-                  {"families",
-                   {{"Regular", {"DejaVuSans", "DroidSansFallback"}},
-                    {"Bold", {"DejaVuSans-Bold", "DroidSansFallback"}}}},
-                  {"languages",
-                   {{"zh", {"DroidSansFallback"}},
-                    {"cn", {"DroidSansFallback"}},
-                    {"ja", {"DroidSansFallback"}},
-                    {"jp", {"DroidSansFallback"}}}}};
-    }
-    if (auto faces = config.find("faces"); faces != config.end() && faces->is_object()) {
-        for (auto& [name, file] : faces->items()) {
-            if (!file.is_string()) {
-                Log::Error("FontLibrary: face '" + name + "' needs a file name");
+    auto readLists = [&](const char* key, std::vector<std::pair<std::string, Names>>& out) {
+        const nlohmann::json* lists = expectObject(key);
+        if (!lists) {
+            return;
+        }
+        for (auto& [name, list] : lists->items()) {
+            if (!list.is_array()) {
+                problems.push_back(file + ": " + key + "." + name +
+                                   ": expected a list of face names, found " + list.type_name());
                 continue;
             }
-            std::string f = file.get<std::string>();
-            if (!f.empty() && f.front() != '/') {
-                auto resolved = roots.Resolve(f);
-                if (!resolved) {
-                    Log::Error("FontLibrary: font file '" + f + "' not found in the content roots");
-                    continue;
+            Names names;
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (list[i].is_string()) {
+                    names.push_back(list[i].get<std::string>());
+                } else {
+                    problems.push_back(file + ": " + key + "." + name + "[" + std::to_string(i) +
+                                       "]: expected a face name, found " + list[i].dump());
                 }
-                f = resolved->string();
             }
-            AddFace(name, f);
+            out.emplace_back(name, std::move(names));
+        }
+    };
+    readLists("families", config.families);
+    readLists("languages", config.languages);
+    for (auto& [key, value] : json.items()) {
+        if (key != "faces" && key != "families" && key != "languages") {
+            problems.push_back(file + ": unknown key \"" + key + "\"");
         }
     }
-    if (auto families = config.find("families");
-        families != config.end() && families->is_object()) {
-        for (auto& [name, list] : families->items()) {
-            if (list.is_array()) {
-                SetFamily(name, list.get<std::vector<std::string>>());
-            }
+    return config;
+}
+
+bool FontLibrary::Load(const ContentRoots& roots) {
+    std::optional<Config> config;
+    if (auto path = roots.Resolve("fonts.json")) {
+        std::string error;
+        std::vector<std::string> problems;
+        if (auto text = RegularFile::Read(*path, kMaxConfigBytes, error)) {
+            config = ParseConfig(*text, path->string(), problems);
+        } else {
+            problems.push_back(error);
+        }
+        for (const std::string& problem : problems) {
+            Log::Error("FontLibrary: " + problem);
+        }
+        if (!config) {
+            Log::Error("FontLibrary: using the built-in fonts");
         }
     }
-    if (auto languages = config.find("languages");
-        languages != config.end() && languages->is_object()) {
-        for (auto& [name, list] : languages->items()) {
-            if (list.is_array()) {
-                SetLanguageFaces(name, list.get<std::vector<std::string>>());
+    if (!config) {
+        config = Config{{{"DejaVuSans", kDejaVu},
+                         {"DejaVuSans-Bold", kDejaVuBold},
+                         {"DroidSansFallback", kDroid}},
+                        {{"Regular", {"DejaVuSans", "DroidSansFallback"}},
+                         {"Bold", {"DejaVuSans-Bold", "DroidSansFallback"}}},
+                        {{"zh", {"DroidSansFallback"}},
+                         {"cn", {"DroidSansFallback"}},
+                         {"ja", {"DroidSansFallback"}},
+                         {"jp", {"DroidSansFallback"}}}};
+    }
+    for (auto& [name, file] : config->faces) {
+        std::string f = file;
+        if (f.front() != '/') {
+            auto resolved = roots.Resolve(f);
+            if (!resolved) {
+                Log::Error("FontLibrary: font file '" + f + "' not found in the content roots");
+                continue;
             }
+            f = resolved->string();
         }
+        AddFace(name, f);
+    }
+    for (auto& [name, list] : config->families) {
+        SetFamily(name, list);
+    }
+    for (auto& [name, list] : config->languages) {
+        SetLanguageFaces(name, list);
     }
     if (_faces.empty()) {
         Log::Error("FontLibrary: no font face could be loaded; text will not be drawn");
@@ -122,13 +174,14 @@ int FontLibrary::FindFace(std::string_view name) const {
 }
 
 int FontLibrary::AddFace(const std::string& name, const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-    if (data.empty()) {
-        Log::Error("FontLibrary: cannot read font '" + name + "' from '" + file + "'");
+    std::string error;
+    auto bytes = RegularFile::Read(file, kMaxFaceBytes, error);
+    if (!bytes || bytes->empty()) {
+        Log::Error("FontLibrary: cannot read font '" + name + "' from " +
+                   (bytes ? "'" + file + "': it is empty" : error));
         return -1;
     }
+    std::vector<uint8_t> data(bytes->begin(), bytes->end());
     _resolved.clear();
     int existing = FindFace(name);
     if (existing >= 0) {

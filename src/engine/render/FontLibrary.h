@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +36,20 @@ public:
     /// Reads "fonts.json" from the roots, or the built-in defaults when it is absent. False
     /// (with errors logged) when no face could be loaded.
     bool Load(const ContentRoots& roots);
+
+    using Names = std::vector<std::string>;
+    struct Config {
+        std::vector<std::pair<std::string, std::string>> faces;  // name, file
+        std::vector<std::pair<std::string, Names>> families;
+        std::vector<std::pair<std::string, Names>> languages;
+    };
+    /// Checks the configuration's types: each wrong entry is a problem ("FILE: families.Regular[1]:
+    /// expected a face name, found 5") and is left out. None when it is not a JSON object.
+    static std::optional<Config> ParseConfig(const std::string& text, const std::string& file,
+                                             std::vector<std::string>& problems);
+    static constexpr size_t kMaxConfigBytes = 64u << 10;
+    /// CJK faces are the largest, about 20 MiB.
+    static constexpr size_t kMaxFaceBytes = 64u << 20;
 
     int AddFace(const std::string& name, const std::string& file);
     void SetFamily(const std::string& family, const std::vector<std::string>& faces);

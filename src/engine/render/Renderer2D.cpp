@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageLoader.h"
 
 namespace Engine {
 
@@ -185,9 +186,10 @@ std::shared_ptr<Texture> Renderer2D::Wrap(SDL_Texture* native, int w, int h, Alp
 }
 
 std::shared_ptr<Texture> Renderer2D::LoadTexture(const std::string& path) {
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    std::string error;
+    SDL_Surface* surface = ImageLoader::Load(path, error);
     if (!surface) {
-        Log::Error("Renderer2D: cannot load image '" + path + "': " + IMG_GetError());
+        Log::Error("Renderer2D: cannot load image " + error);
         return nullptr;
     }
     SDL_Texture* native = SDL_CreateTextureFromSurface(_renderer, surface);

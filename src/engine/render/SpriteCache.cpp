@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/render/Renderer2D.h"
 
 namespace Engine {
@@ -86,8 +87,9 @@ std::shared_ptr<const Sprite> SpriteCache::Load(const std::string& key) {
 
     std::string sidecar = key.substr(0, key.rfind('.')) + ".json";
     if (auto meta = _roots.Resolve(sidecar)) {
-        std::ifstream in(*meta);
-        auto json = nlohmann::json::parse(in, nullptr, false);
+        std::string why;
+        auto text = RegularFile::Read(*meta, 64u << 10, why);
+        auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
         if (json.is_discarded() || !json.is_object()) {
             Log::Error("Sprite '" + key + "': '" + meta->string() +
                        "' is not a JSON object; using no border");

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/render3d/Primitives.h"
 
 namespace Engine {
@@ -214,6 +215,9 @@ public:
             j,
             {"name", "primitive", "params", "position", "rotation", "scale", "color", "children"},
             where);
+        if (model.parts.size() >= ModelLoader::kMaxParts) {
+            Fail(where, "a model has at most " + std::to_string(ModelLoader::kMaxParts) + " parts");
+        }
         ModelPart part;
         const json* name = Field(j, "name");
         if (!name || !name->is_string() || name->get<std::string>().empty()) {
@@ -237,6 +241,12 @@ public:
                 part.lods[level] = static_cast<int>(model.meshes.size()) - 1;
             }
             part.mesh = part.lods[0];
+            // Icons are drawn every frame in software: refuse before the cost is paid.
+            _triangles += model.meshes[part.mesh].indices.size() / 3;
+            if (_triangles > ModelLoader::kMaxTriangles) {
+                Fail(where, "a model has at most " + std::to_string(ModelLoader::kMaxTriangles) +
+                                " triangles");
+            }
             for (Vector3 v : model.meshes[part.mesh].positions) {
                 part.radius = std::max(part.radius, v.Length());
             }
@@ -563,6 +573,7 @@ public:
 
 private:
     std::set<std::string> _names;
+    size_t _triangles = 0;
 };
 
 }  // namespace
@@ -597,18 +608,17 @@ std::shared_ptr<const Model> ModelLoader::Parse(std::string_view text, std::stri
 
 std::shared_ptr<const Model> ModelLoader::LoadFile(const std::filesystem::path& path,
                                                    std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::string line = "Model file '" + path.string() + "' cannot be opened";
+    std::string why;
+    auto text = RegularFile::Read(path, kMaxFileBytes, why);
+    if (!text) {
+        std::string line = "Model file " + why;
         Log::Error(line);
         if (error) {
             *error = line;
         }
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.filename().string(), error);
+    return Parse(*text, path.filename().string(), error);
 }
 
 }  // namespace Engine

@@ -18,6 +18,12 @@ public:
                                               std::string* error = nullptr);
     static std::shared_ptr<const Model> LoadFile(const std::filesystem::path& path,
                                                  std::string* error = nullptr);
+
+    /// Limits far above any authored model (the largest has 32 parts and a few thousand
+    /// triangles), so that a broken or hostile file cannot stall the icon rasteriser.
+    static constexpr size_t kMaxParts = 256;
+    static constexpr size_t kMaxTriangles = 60000;
+    static constexpr size_t kMaxFileBytes = 1u << 20;
 };
 
 }  // namespace Engine
