@@ -37,27 +37,31 @@ std::vector<std::string> CatalogueCheck::LocalizationKeys() {
 
 void CatalogueCheck::Run(std::vector<std::string>& problems) {
     for (const std::string& key : CatalogueKeys()) {
-        Engine::CodecContext ctx;
-        auto holder = Engine::ConfigAsset::Load<SoundsHolder>(key, ctx);
-        problems.insert(problems.end(), ctx.errors.begin(), ctx.errors.end());
-        if (!holder) {
-            continue;
+        CheckOne(key, problems);
+    }
+}
+
+void CatalogueCheck::CheckOne(const std::string& key, std::vector<std::string>& problems) {
+    Engine::CodecContext ctx;
+    auto holder = Engine::ConfigAsset::Load<SoundsHolder>(key, ctx);
+    problems.insert(problems.end(), ctx.errors.begin(), ctx.errors.end());
+    if (!holder) {
+        return;
+    }
+    auto need = [&](const std::string& asset, const std::string& what) {
+        if (asset.empty() || !Engine::Content::Exists(asset)) {
+            problems.push_back(key + ": " + what + ": missing asset \"" + asset + "\"");
         }
-        auto need = [&](const std::string& asset, const std::string& what) {
-            if (asset.empty() || !Engine::Content::Exists(asset)) {
-                problems.push_back(key + ": " + what + ": missing asset \"" + asset + "\"");
-            }
-        };
-        for (const auto& category : holder->SoundCategories()) {
-            need(category->ModelIcon().key, category->key + ": modelIcon");
-            need(category->SpriteIcon().key, category->key + ": spriteIcon");
-            for (const std::string& sound : category->SoundKeys()) {
-                need(category->SoundAssetKey(sound), category->key + ": sound " + sound);
-            }
+    };
+    for (const auto& category : holder->SoundCategories()) {
+        need(category->ModelIcon().key, category->key + ": modelIcon");
+        need(category->SpriteIcon().key, category->key + ": spriteIcon");
+        for (const std::string& sound : category->SoundKeys()) {
+            need(category->SoundAssetKey(sound), category->key + ": sound " + sound);
         }
-        for (const auto& special : holder->SpecialScreens()) {
-            need(special->ModelIcon().key, special->nameKey + ": modelIcon");
-        }
+    }
+    for (const auto& special : holder->SpecialScreens()) {
+        need(special->ModelIcon().key, special->nameKey + ": modelIcon");
     }
 }
 

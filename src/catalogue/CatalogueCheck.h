@@ -12,6 +12,8 @@ public:
     /// The catalogue assets: every `catalogues/*.json` but the game effect list.
     static std::vector<std::string> CatalogueKeys();
     static void Run(std::vector<std::string>& problems);
+    /// The checks of Run for one catalogue.
+    static void CheckOne(const std::string& key, std::vector<std::string>& problems);
     /// Every name key the catalogues use: categories, special entries, sounds.
     static std::vector<std::string> LocalizationKeys();
 };
