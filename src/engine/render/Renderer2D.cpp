@@ -430,8 +430,12 @@ void Renderer2D::DrawSliced(const Texture& texture, const QuadParams& p, Border 
                        s.x + s.w - static_cast<int>(std::lround(border.right)), s.x + s.w};
     const int sy[4] = {s.y, s.y + static_cast<int>(std::lround(border.top)),
                        s.y + s.h - static_cast<int>(std::lround(border.bottom)), s.y + s.h};
-    const float dx[4] = {d.x, d.x + left, d.Right() - right, d.Right()};
-    const float dy[4] = {d.y, d.y + top, d.Bottom() - bottom, d.Bottom()};
+    // Whole pixels at every cut: pieces that meet at a fraction each round on their own and
+    // leave a one-pixel seam (a card scaled or squeezed by a tween shows it).
+    const float dx[4] = {std::round(d.x), std::round(d.x + left), std::round(d.Right() - right),
+                         std::round(d.Right())};
+    const float dy[4] = {std::round(d.y), std::round(d.y + top), std::round(d.Bottom() - bottom),
+                         std::round(d.Bottom())};
     const Vector2 pivot = {d.x + d.w * p.pivot.x, d.y + d.h * p.pivot.y};
     QuadParams piece = p;
     for (int row = 0; row < 3; ++row) {
