@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/SimVolumePanel.h"
 #include "core/AtomicFile.h"
 #include "core/DataService.h"
 #include "core/OutputVolumeLink.h"
@@ -111,6 +112,8 @@ bool Application::CreateDevice() {
     _device = std::move(sim);
     Platform::Services::SetDevice(_device.get());
     _audioManager = std::move(audioManager);
+    _audioManager->SetPanelPresenter(
+        [](int index, int max) { SimVolumePanel::Present(index, max); });
     Platform::Services::SetAudioManager(_audioManager.get());
     _network = std::move(network);
     Platform::Services::SetNetwork(_network.get());

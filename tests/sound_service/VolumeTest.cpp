@@ -86,7 +86,17 @@ TEST_F(VolumeTest, TheStreamKeepsASetIndexWithinItsRange) {
     }
     manager.SetStreamVolume(Music, 4, IAudioManager::FlagShowUi);
     EXPECT_EQ(manager.PanelShows(), 1);
-    EXPECT_TRUE(world().Logged("[SimAudioManager] media volume 4/15, volume panel shown"));
+    EXPECT_TRUE(world().Logged("[SimAudioManager] media volume 4/15"));
+    EXPECT_FALSE(world().Logged("volume panel")) << "no panel is drawn here, so none is claimed";
+    // With a panel to draw, every set that asks shows it, a step that stays too.
+    std::vector<std::pair<int, int>> drawn;
+    manager.SetPanelPresenter([&](int index, int max) { drawn.emplace_back(index, max); });
+    manager.SetStreamVolume(Music, 5, IAudioManager::FlagShowUi);
+    manager.SetStreamVolume(Music, 5, IAudioManager::FlagShowUi);
+    manager.SetStreamVolume(Music, 9, 0);
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{5, 15}, {5, 15}}));
+    manager.SetPanelPresenter(nullptr);
+    manager.SetStreamVolume(Music, 4, 0);
     // Streams the device does not simulate are refused without touching the media stream.
     EXPECT_EQ(manager.GetStreamMaxVolume(2), 0);
     manager.SetStreamVolume(2, 3, 0);

@@ -48,7 +48,8 @@ bool SimAudioManager::ApplyKey(const std::string& value, std::string& error) {
         error = "volume takes a step 0.." + std::to_string(MaxIndex) + ", not \"" + value + "\"";
         return false;
     }
-    SetIndex(index, false);
+    // As the phone's keys do, a change from outside the app shows the panel.
+    SetIndex(index, true);
     return true;
 }
 
@@ -83,19 +84,26 @@ void SimAudioManager::SetOutputGainListener(std::function<void(float)> listener)
     }
 }
 
+void SimAudioManager::SetPanelPresenter(std::function<void(int index, int max)> presenter) {
+    _presenter = std::move(presenter);
+}
+
 void SimAudioManager::SetIndex(int index, bool showPanel) {
+    const bool changed = index != _index;
+    if (changed) {
+        _index = index;
+        Persist();
+        // Only changes are logged: a dragged slider sets the same step every frame.
+        Engine::Log::Info("[SimAudioManager] media volume " + std::to_string(_index) + "/" +
+                          std::to_string(MaxIndex));
+    }
     if (showPanel) {
         ++_panelShows;
+        if (_presenter) {
+            _presenter(_index, MaxIndex);
+        }
     }
-    if (index == _index) {
-        return;
-    }
-    _index = index;
-    Persist();
-    // Only changes are logged: a dragged slider sets the same step every frame.
-    Engine::Log::Info("[SimAudioManager] media volume " + std::to_string(_index) + "/" +
-                      std::to_string(MaxIndex) + (showPanel ? ", volume panel shown" : ""));
-    if (_listener) {
+    if (changed && _listener) {
         _listener(OutputGain());
     }
 }

@@ -38,8 +38,11 @@ public:
     /// Called at once with the current gain and then after every change of the index.
     void SetOutputGainListener(std::function<void(float)> listener);
 
-    /// How often a change asked to show the volume panel (the panel itself is the log line).
+    /// How often a change asked to show the volume panel.
     int PanelShows() const { return _panelShows; }
+    /// Draws the phone's volume panel for a set that asks for it, also when the step stays (the
+    /// shell's window and screenshots have one; without it no panel shows).
+    void SetPanelPresenter(std::function<void(int index, int max)> presenter);
 
 private:
     bool ApplyKey(const std::string& value, std::string& error);
@@ -51,6 +54,7 @@ private:
     int _index = DefaultIndex;
     int _panelShows = 0;
     std::function<void(float)> _listener;
+    std::function<void(int, int)> _presenter;
 };
 
 }  // namespace Platform::Sim
