@@ -226,3 +226,20 @@ TEST(IconRasterizer, TextureTakesTheRequestedSizeCutToWholePixels) {
 }
 
 }  // namespace
+
+TEST(IconRasterizer, WideAndNarrowKernelsDrawTheSameBytes) {
+    if (!IconRasterizer::CpuHasAvx2()) {
+        GTEST_SKIP() << "this CPU has no AVX2: only one kernel runs here";
+    }
+    auto model = Parse(Scene(std::string(kBall) + R"(,
+        {"name": "slab", "primitive": "box", "position": [0.4, -0.3, 0.8],
+         "rotation": [20, 35, 10], "params": {"size": [1.2, 0.15, 0.6]}, "color": [1, 0.5, 0]})"));
+    IconInstance icon(model);
+    IconRasterizer wide(true), narrow(false);
+    for (int size : {17, 64, 160}) {
+        RgbaTexture a, b;
+        wide.Render(icon, a, size, size);
+        narrow.Render(icon, b, size, size);
+        EXPECT_EQ(a.pixels, b.pixels) << size << " px";
+    }
+}

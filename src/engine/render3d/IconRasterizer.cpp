@@ -1,12 +1,14 @@
 #include "engine/render3d/IconRasterizer.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace Engine {
 
@@ -25,7 +27,13 @@ constexpr float kStrictBias = 1.0f / 1024.0f;
 constexpr float kGuardBand = 3.0f;
 
 constexpr int kNeedsClip = 64;
-constexpr int kSpanMinWidth = 8;
+// 16-bit depth is stored biased into int16 so that SSE2's signed compares and saturating packs
+// apply; the far value lies above every quantised depth.
+constexpr int16_t kFarShort = INT16_MAX;
+constexpr float kShortBias = 32768.0f;
+// Quantised 16-bit depths stop one step short of the far value, so even a sample on the far
+// plane is drawn, as it is at the other precisions.
+constexpr float kShortMax = 32766.0f;
 
 // std::floor is a library call without SSE4.1; this is its inline equivalent for screen ranges.
 inline int FloorToInt(float v) {
@@ -36,6 +44,259 @@ inline int FloorToInt(float v) {
 // Rounds to the nearest whole number (the default rounding mode), inline.
 inline float RoundNearest(float v) {
     return static_cast<float>(_mm_cvtss_si32(_mm_set_ss(v)));
+}
+
+enum class DepthMode { Float, Quantised, Short };
+
+struct SampleBuffers {
+    uint32_t* colour;
+    float* depth;
+    int16_t* depth16;
+    int width;
+    float depthScale;
+};
+
+// A triangle ready for filling: edge, depth and colour values at the samples of the box's first
+// pixel, their steps one pixel right and one row down, and the span bounds of every row.
+struct TriangleRows {
+    int x0, y0, y1, last;
+    __m128 rowE[3], stepE[3], downE[3];
+    __m128 rowZ, stepZ, downZ;
+    __m128 rowC, stepC, downC;
+    float lowStart[3], lowStep[3], highStart[3], highStep[3], flatStart[3], flatStep[3];
+    int lows = 0, highs = 0, flats = 0;
+
+    // Each edge bounds a row on one side: the last (or first) pixel any of whose samples could
+    // be inside. The bound moves linearly from row to row. A small margin keeps it conservative
+    // under rounding; the per-sample test stays the only judge, so the pixel loop needs no
+    // branch on coverage (which mispredicts constantly on small triangles).
+    void SetBounds(const float* ea, const float* eb, const float* ec) {
+        constexpr float kMargin = 1.0f / 64.0f;
+        for (int k = 0; k < 3; ++k) {
+            float m0 = ec[k] + eb[k] * (eb[k] > 0 ? 0.875f : 0.125f) +
+                       ea[k] * (ea[k] > 0 ? 0.875f : 0.125f);
+            if (ea[k] > 0) {
+                float inv = 1.0f / ea[k];
+                lowStart[lows] = -m0 * inv - kMargin;
+                lowStep[lows++] = -eb[k] * inv;
+            } else if (ea[k] < 0) {
+                float inv = 1.0f / ea[k];
+                highStart[highs] = -m0 * inv + kMargin;
+                highStep[highs++] = -eb[k] * inv;
+            } else {
+                flatStart[flats] = m0;
+                flatStep[flats++] = eb[k];
+            }
+        }
+    }
+
+    // The pixels of row j (from the box's first row) that may hold covered samples, as offsets
+    // from the box's first column; lo > hi when none.
+    void Span(int j, int& lo, int& hi) const {
+        float fj = static_cast<float>(j);
+        // Clamped before conversion: a nearly horizontal edge puts its bound far away.
+        const float limit = static_cast<float>(last + 1);
+        lo = 0;
+        hi = last;
+        for (int k = 0; k < lows; ++k) {
+            lo = std::max(lo, FloorToInt(std::min(lowStart[k] + lowStep[k] * fj, limit)));
+        }
+        for (int k = 0; k < highs; ++k) {
+            hi = std::min(hi, FloorToInt(std::max(highStart[k] + highStep[k] * fj, -1.0f)));
+        }
+        for (int k = 0; k < flats; ++k) {
+            if (flatStart[k] + flatStep[k] * fj < 0) {
+                hi = -1;
+            }
+        }
+    }
+};
+
+// Spans are walked two pixels at a time; a span of odd length also visits the pixel after it,
+// which lies outside the triangle (its samples all fail) and inside the buffers (they are one
+// pixel longer than the picture). The two pixels of a step get their values exactly as the AVX2
+// kernel's two halves do, so both kernels draw the same bytes.
+template <DepthMode Mode>
+void FillRows(const TriangleRows& t, const SampleBuffers& b) {
+    const __m128 depthScale = _mm_set1_ps(b.depthScale);
+    const __m128 shortMax = _mm_set1_ps(kShortMax);
+    const __m128 zero = _mm_setzero_ps();
+    __m128 row0 = t.rowE[0], row1 = t.rowE[1], row2 = t.rowE[2], rowZ = t.rowZ, rowC = t.rowC;
+    const __m128 step0 = t.stepE[0], step1 = t.stepE[1], step2 = t.stepE[2];
+    const __m128 two0 = _mm_add_ps(step0, step0), two1 = _mm_add_ps(step1, step1),
+                 two2 = _mm_add_ps(step2, step2), twoZ = _mm_add_ps(t.stepZ, t.stepZ),
+                 twoC = _mm_add_ps(t.stepC, t.stepC);
+    for (int y = t.y0; y <= t.y1; ++y) {
+        int lo, hi;
+        t.Span(y - t.y0, lo, hi);
+        if (lo <= hi) {
+            __m128 fl = _mm_set1_ps(static_cast<float>(lo));
+            __m128 e0 = _mm_add_ps(row0, _mm_mul_ps(step0, fl));
+            __m128 e1 = _mm_add_ps(row1, _mm_mul_ps(step1, fl));
+            __m128 e2 = _mm_add_ps(row2, _mm_mul_ps(step2, fl));
+            __m128 z = _mm_add_ps(rowZ, _mm_mul_ps(t.stepZ, fl));
+            __m128 c = _mm_add_ps(rowC, _mm_mul_ps(t.stepC, fl));
+            // Pixel a of each step, and pixel b after it.
+            __m128 e0a = _mm_add_ps(e0, zero), e0b = _mm_add_ps(e0, step0);
+            __m128 e1a = _mm_add_ps(e1, zero), e1b = _mm_add_ps(e1, step1);
+            __m128 e2a = _mm_add_ps(e2, zero), e2b = _mm_add_ps(e2, step2);
+            __m128 za = _mm_add_ps(z, zero), zb = _mm_add_ps(z, t.stepZ);
+            __m128 ca = _mm_add_ps(c, zero), cb = _mm_add_ps(c, t.stepC);
+            size_t first = (static_cast<size_t>(y) * b.width + t.x0 + lo) * 4;
+            uint32_t* colour = b.colour + first;
+            float* depth = b.depth + first;
+            int16_t* depth16 = b.depth16 + first;
+            for (int x = lo; x <= hi; x += 2, colour += 8, depth += 8, depth16 += 8) {
+                // A sample is outside when any edge value has its sign bit set.
+                __m128i outA =
+                    _mm_srai_epi32(_mm_castps_si128(_mm_or_ps(_mm_or_ps(e0a, e1a), e2a)), 31);
+                __m128i outB =
+                    _mm_srai_epi32(_mm_castps_si128(_mm_or_ps(_mm_or_ps(e0b, e1b), e2b)), 31);
+                __m128i passA, passB;
+                if constexpr (Mode == DepthMode::Short) {
+                    __m128i qa = _mm_cvttps_epi32(_mm_min_ps(za, shortMax));
+                    __m128i qb = _mm_cvttps_epi32(_mm_min_ps(zb, shortMax));
+                    __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth16));
+                    __m128i oldA = _mm_srai_epi32(_mm_unpacklo_epi16(old, old), 16);
+                    __m128i oldB = _mm_srai_epi32(_mm_unpackhi_epi16(old, old), 16);
+                    passA = _mm_andnot_si128(outA, _mm_cmpgt_epi32(oldA, qa));
+                    passB = _mm_andnot_si128(outB, _mm_cmpgt_epi32(oldB, qb));
+                    __m128i keptA =
+                        _mm_or_si128(_mm_and_si128(passA, qa), _mm_andnot_si128(passA, oldA));
+                    __m128i keptB =
+                        _mm_or_si128(_mm_and_si128(passB, qb), _mm_andnot_si128(passB, oldB));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(depth16),
+                                     _mm_packs_epi32(keptA, keptB));
+                } else {
+                    __m128 qa = za, qb = zb;
+                    if constexpr (Mode == DepthMode::Quantised) {
+                        qa = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(za, depthScale)));
+                        qb = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(zb, depthScale)));
+                    }
+                    __m128 oldA = _mm_loadu_ps(depth), oldB = _mm_loadu_ps(depth + 4);
+                    __m128 pa = _mm_andnot_ps(_mm_castsi128_ps(outA), _mm_cmplt_ps(qa, oldA));
+                    __m128 pb = _mm_andnot_ps(_mm_castsi128_ps(outB), _mm_cmplt_ps(qb, oldB));
+                    _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(pa, qa), _mm_andnot_ps(pa, oldA)));
+                    _mm_storeu_ps(depth + 4,
+                                  _mm_or_ps(_mm_and_ps(pb, qb), _mm_andnot_ps(pb, oldB)));
+                    passA = _mm_castps_si128(pa);
+                    passB = _mm_castps_si128(pb);
+                }
+                // Both pixels' colours in one pack, then each spread over its four samples.
+                __m128i rgb = _mm_packs_epi32(_mm_cvtps_epi32(ca), _mm_cvtps_epi32(cb));
+                rgb = _mm_packus_epi16(rgb, rgb);
+                __m128i rgbA = _mm_shuffle_epi32(rgb, 0x00);
+                __m128i rgbB = _mm_shuffle_epi32(rgb, 0x55);
+                __m128i* dst = reinterpret_cast<__m128i*>(colour);
+                __m128i prevA = _mm_loadu_si128(dst), prevB = _mm_loadu_si128(dst + 1);
+                _mm_storeu_si128(
+                    dst, _mm_or_si128(_mm_and_si128(passA, rgbA), _mm_andnot_si128(passA, prevA)));
+                _mm_storeu_si128(dst + 1, _mm_or_si128(_mm_and_si128(passB, rgbB),
+                                                       _mm_andnot_si128(passB, prevB)));
+                e0a = _mm_add_ps(e0a, two0), e0b = _mm_add_ps(e0b, two0);
+                e1a = _mm_add_ps(e1a, two1), e1b = _mm_add_ps(e1b, two1);
+                e2a = _mm_add_ps(e2a, two2), e2b = _mm_add_ps(e2b, two2);
+                za = _mm_add_ps(za, twoZ), zb = _mm_add_ps(zb, twoZ);
+                ca = _mm_add_ps(ca, twoC), cb = _mm_add_ps(cb, twoC);
+            }
+        }
+        row0 = _mm_add_ps(row0, t.downE[0]);
+        row1 = _mm_add_ps(row1, t.downE[1]);
+        row2 = _mm_add_ps(row2, t.downE[2]);
+        rowZ = _mm_add_ps(rowZ, t.downZ);
+        rowC = _mm_add_ps(rowC, t.downC);
+    }
+}
+
+__attribute__((target("avx2"))) inline __m256 Pair(__m128 v) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(v), v, 1);
+}
+
+// The 16-bit depth kernel with both pixels of a step in one AVX2 register.
+__attribute__((target("avx2"))) void FillShortAvx2(const TriangleRows& t, const SampleBuffers& b) {
+    const __m256 shortMax = _mm256_set1_ps(kShortMax);
+    __m128 row0 = t.rowE[0], row1 = t.rowE[1], row2 = t.rowE[2], rowZ = t.rowZ, rowC = t.rowC;
+    // Offsets of pixels a and b: zero, then one step.
+    const __m256 off0 = _mm256_insertf128_ps(_mm256_setzero_ps(), t.stepE[0], 1);
+    const __m256 off1 = _mm256_insertf128_ps(_mm256_setzero_ps(), t.stepE[1], 1);
+    const __m256 off2 = _mm256_insertf128_ps(_mm256_setzero_ps(), t.stepE[2], 1);
+    const __m256 offZ = _mm256_insertf128_ps(_mm256_setzero_ps(), t.stepZ, 1);
+    const __m256 offC = _mm256_insertf128_ps(_mm256_setzero_ps(), t.stepC, 1);
+    const __m256 two0 = Pair(_mm_add_ps(t.stepE[0], t.stepE[0]));
+    const __m256 two1 = Pair(_mm_add_ps(t.stepE[1], t.stepE[1]));
+    const __m256 two2 = Pair(_mm_add_ps(t.stepE[2], t.stepE[2]));
+    const __m256 twoZ = Pair(_mm_add_ps(t.stepZ, t.stepZ));
+    const __m256 twoC = Pair(_mm_add_ps(t.stepC, t.stepC));
+    for (int y = t.y0; y <= t.y1; ++y) {
+        int lo, hi;
+        t.Span(y - t.y0, lo, hi);
+        if (lo <= hi) {
+            __m128 fl = _mm_set1_ps(static_cast<float>(lo));
+            __m256 e0 = _mm256_add_ps(Pair(_mm_add_ps(row0, _mm_mul_ps(t.stepE[0], fl))), off0);
+            __m256 e1 = _mm256_add_ps(Pair(_mm_add_ps(row1, _mm_mul_ps(t.stepE[1], fl))), off1);
+            __m256 e2 = _mm256_add_ps(Pair(_mm_add_ps(row2, _mm_mul_ps(t.stepE[2], fl))), off2);
+            __m256 z = _mm256_add_ps(Pair(_mm_add_ps(rowZ, _mm_mul_ps(t.stepZ, fl))), offZ);
+            __m256 c = _mm256_add_ps(Pair(_mm_add_ps(rowC, _mm_mul_ps(t.stepC, fl))), offC);
+            size_t first = (static_cast<size_t>(y) * b.width + t.x0 + lo) * 4;
+            uint32_t* colour = b.colour + first;
+            int16_t* depth16 = b.depth16 + first;
+            for (int x = lo; x <= hi; x += 2, colour += 8, depth16 += 8) {
+                __m256i out = _mm256_srai_epi32(
+                    _mm256_castps_si256(_mm256_or_ps(_mm256_or_ps(e0, e1), e2)), 31);
+                __m256i q = _mm256_cvttps_epi32(_mm256_min_ps(z, shortMax));
+                __m256i old = _mm256_cvtepi16_epi32(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth16)));
+                __m256i pass = _mm256_andnot_si256(out, _mm256_cmpgt_epi32(old, q));
+                __m256i kept = _mm256_blendv_epi8(old, q, pass);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(depth16),
+                                 _mm_packs_epi32(_mm256_castsi256_si128(kept),
+                                                 _mm256_extracti128_si256(kept, 1)));
+                // Within each half, the pixel's colour lands in all four samples.
+                __m256i rgb = _mm256_cvtps_epi32(c);
+                rgb = _mm256_packs_epi32(rgb, rgb);
+                rgb = _mm256_packus_epi16(rgb, rgb);
+                __m256i* dst = reinterpret_cast<__m256i*>(colour);
+                _mm256_storeu_si256(dst, _mm256_blendv_epi8(_mm256_loadu_si256(dst), rgb, pass));
+                e0 = _mm256_add_ps(e0, two0);
+                e1 = _mm256_add_ps(e1, two1);
+                e2 = _mm256_add_ps(e2, two2);
+                z = _mm256_add_ps(z, twoZ);
+                c = _mm256_add_ps(c, twoC);
+            }
+        }
+        row0 = _mm_add_ps(row0, t.downE[0]);
+        row1 = _mm_add_ps(row1, t.downE[1]);
+        row2 = _mm_add_ps(row2, t.downE[2]);
+        rowZ = _mm_add_ps(rowZ, t.downZ);
+        rowC = _mm_add_ps(rowC, t.downC);
+    }
+}
+
+// Averages the four samples of each pixel of a span into the texture, and leaves the samples
+// clear for the next picture.
+template <typename Depth>
+void ResolveSpan(uint32_t* samples, Depth* depth, int count, uint8_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi16(2);
+    const __m128i farShort = _mm_set1_epi16(kFarShort);
+    const __m128 far = _mm_set1_ps(FLT_MAX);
+    for (int x = 0; x < count; ++x, samples += 4, depth += 4, out += 4) {
+        __m128i* src = reinterpret_cast<__m128i*>(samples);
+        __m128i v = _mm_loadu_si128(src);
+        __m128i lo = _mm_unpacklo_epi8(v, zero);
+        __m128i hi = _mm_unpackhi_epi8(v, zero);
+        __m128i sum = _mm_add_epi16(lo, hi);
+        sum = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
+        sum = _mm_srli_epi16(_mm_add_epi16(sum, round), 2);
+        int packed = _mm_cvtsi128_si32(_mm_packus_epi16(sum, sum));
+        std::memcpy(out, &packed, 4);
+        _mm_storeu_si128(src, zero);
+        if constexpr (std::is_same_v<Depth, int16_t>) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(depth), farShort);
+        } else {
+            _mm_storeu_ps(depth, far);
+        }
+    }
 }
 
 // Full detail from this radius on screen (pixels), the middle level from the second.
@@ -55,14 +316,29 @@ int PickLevel(const ModelPart& part, const Matrix4x4& world, const Camera3D& cam
 
 }  // namespace
 
+IconRasterizer::IconRasterizer(bool wideKernels) : _avx2(wideKernels && CpuHasAvx2()) {}
+
+bool IconRasterizer::CpuHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
 void IconRasterizer::Prepare(int width, int height, int depthBits) {
     // Every sample is back to clear after each picture, whatever its size, so a new size only
     // needs more room, never a clear: icons of different sizes can share one rasteriser.
     _width = width;
     _height = height;
-    size_t samples = static_cast<size_t>(width) * height * 4;
+    _depthBits = depthBits;
+    // One pixel more than the picture: the fill kernels may visit the pixel after a span.
+    size_t samples = (static_cast<size_t>(width) * height + 1) * 4;
     if (_samples.size() < samples) {
         _samples.resize(samples, 0);
+    }
+    if (depthBits == 16) {
+        if (_depth16.size() < samples) {
+            _depth16.resize(samples, kFarShort);
+        }
+    } else if (_depth.size() < samples) {
         _depth.resize(samples, FLT_MAX);
     }
     if (_rowMin.size() < static_cast<size_t>(height)) {
@@ -342,130 +618,48 @@ void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
     plane(s[0].g, s[1].g, s[2].g, gdx, gdy, gc);
     plane(s[0].b, s[1].b, s[2].b, bdx, bdy, bc);
 
+    if (_depthBits == 16) {
+        // The depth plane is kept in stored units, which saves the scaling per pixel.
+        zdx *= _depthScale;
+        zdy *= _depthScale;
+        zc = zc * _depthScale - kShortBias;
+    }
+
     const __m128 sx = _mm_setr_ps(kSampleX[0], kSampleX[1], kSampleX[2], kSampleX[3]);
     const __m128 sy = _mm_setr_ps(kSampleY[0], kSampleY[1], kSampleY[2], kSampleY[3]);
-    __m128 stepE[3];
-    __m128 rowE[3];
+    TriangleRows t;
+    t.x0 = x0;
+    t.y0 = y0;
+    t.y1 = y1;
+    t.last = x1 - x0;
     for (int k = 0; k < 3; ++k) {
-        stepE[k] = _mm_set1_ps(ea[k]);
-        rowE[k] = _mm_add_ps(
+        t.stepE[k] = _mm_set1_ps(ea[k]);
+        t.downE[k] = _mm_set1_ps(eb[k]);
+        t.rowE[k] = _mm_add_ps(
             _mm_add_ps(_mm_mul_ps(_mm_set1_ps(ea[k]), sx), _mm_mul_ps(_mm_set1_ps(eb[k]), sy)),
             _mm_set1_ps(ec[k]));
     }
-    const __m128 stepZ = _mm_set1_ps(zdx);
-    __m128 rowZ =
+    t.stepZ = _mm_set1_ps(zdx);
+    t.downZ = _mm_set1_ps(zdy);
+    t.rowZ =
         _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(zdx), sx), _mm_mul_ps(_mm_set1_ps(zdy), sy)),
                    _mm_set1_ps(zc));
-    const __m128 stepC = _mm_setr_ps(rdx, gdx, bdx, 0);
-    const __m128 rowStepC = _mm_setr_ps(rdy, gdy, bdy, 0);
-    __m128 rowC = _mm_setr_ps(rc + (rdx + rdy) * 0.5f, gc + (gdx + gdy) * 0.5f,
-                              bc + (bdx + bdy) * 0.5f, 255.0f);
-    if (_depthScale > 0) {
-        FillRows<true>(x0, x1, y0, y1, ea, eb, ec, rowE, stepE, rowZ, stepZ, zdy, rowC, stepC,
-                       rowStepC);
-    } else {
-        FillRows<false>(x0, x1, y0, y1, ea, eb, ec, rowE, stepE, rowZ, stepZ, zdy, rowC, stepC,
-                        rowStepC);
-    }
-}
-
-template <bool Quantise>
-void IconRasterizer::FillRows(int x0, int x1, int y0, int y1, const float* ea, const float* eb,
-                              const float* ec, __m128* rowE, const __m128* stepE, __m128 rowZ,
-                              __m128 stepZ, float zdy, __m128 rowC, __m128 stepC, __m128 rowStepC) {
-    const __m128 depthScale = _mm_set1_ps(_depthScale);
-    const int last = x1 - x0;
-    // Local copies keep the row values in registers (the parameters may alias).
-    __m128 row0 = rowE[0], row1 = rowE[1], row2 = rowE[2];
-    const __m128 step0 = stepE[0], step1 = stepE[1], step2 = stepE[2];
-    const __m128 down0 = _mm_set1_ps(eb[0]), down1 = _mm_set1_ps(eb[1]), down2 = _mm_set1_ps(eb[2]);
-    const __m128 downZ = _mm_set1_ps(zdy);
-    // Each edge bounds a row on one side: the last (or first) pixel any of whose samples could
-    // be inside. The bound moves linearly from row to row. A small margin keeps it conservative
-    // under rounding; the per-sample test below stays the only judge.
-    constexpr float kMargin = 1.0f / 64.0f;
-    float lowStart[3], lowStep[3], highStart[3], highStep[3], flatStart[3], flatStep[3];
-    int lows = 0, highs = 0, flats = 0;
-    const bool bounded = last >= kSpanMinWidth;
-    for (int k = 0; k < 3 && bounded; ++k) {
-        float m0 =
-            ec[k] + eb[k] * (eb[k] > 0 ? 0.875f : 0.125f) + ea[k] * (ea[k] > 0 ? 0.875f : 0.125f);
-        if (ea[k] > 0) {
-            lowStart[lows] = -m0 / ea[k] - kMargin;
-            lowStep[lows++] = -eb[k] / ea[k];
-        } else if (ea[k] < 0) {
-            highStart[highs] = -m0 / ea[k] + kMargin;
-            highStep[highs++] = -eb[k] / ea[k];
+    t.stepC = _mm_setr_ps(rdx, gdx, bdx, 0);
+    t.downC = _mm_setr_ps(rdy, gdy, bdy, 0);
+    t.rowC = _mm_setr_ps(rc + (rdx + rdy) * 0.5f, gc + (gdx + gdy) * 0.5f, bc + (bdx + bdy) * 0.5f,
+                         255.0f);
+    t.SetBounds(ea, eb, ec);
+    SampleBuffers buffers{_samples.data(), _depth.data(), _depth16.data(), _width, _depthScale};
+    if (_depthBits == 16) {
+        if (_avx2) {
+            FillShortAvx2(t, buffers);
         } else {
-            flatStart[flats] = m0;
-            flatStep[flats++] = eb[k];
+            FillRows<DepthMode::Short>(t, buffers);
         }
-    }
-    for (int y = y0; y <= y1; ++y) {
-        float j = static_cast<float>(y - y0);
-        int lo = 0;
-        int hi = last;
-        for (int k = 0; k < lows; ++k) {
-            lo = std::max(lo, FloorToInt(lowStart[k] + lowStep[k] * j));
-        }
-        for (int k = 0; k < highs; ++k) {
-            hi = std::min(hi, FloorToInt(highStart[k] + highStep[k] * j));
-        }
-        for (int k = 0; k < flats; ++k) {
-            if (flatStart[k] + flatStep[k] * j < 0) {
-                hi = -1;
-            }
-        }
-        if (lo <= hi) {
-            __m128 fl = _mm_set1_ps(static_cast<float>(lo));
-            __m128 e0 = _mm_add_ps(row0, _mm_mul_ps(step0, fl));
-            __m128 e1 = _mm_add_ps(row1, _mm_mul_ps(step1, fl));
-            __m128 e2 = _mm_add_ps(row2, _mm_mul_ps(step2, fl));
-            __m128 z = _mm_add_ps(rowZ, _mm_mul_ps(stepZ, fl));
-            __m128 c = _mm_add_ps(rowC, _mm_mul_ps(stepC, fl));
-            size_t first = (static_cast<size_t>(y) * _width + x0 + lo) * 4;
-            float* depth = &_depth[first];
-            uint32_t* colour = &_samples[first];
-            bool entered = false;
-            for (int x = lo; x <= hi; ++x, depth += 4, colour += 4) {
-                // A sample is outside when any edge value has its sign bit set.
-                __m128 outside = _mm_or_ps(_mm_or_ps(e0, e1), e2);
-                if (_mm_movemask_ps(outside) == 0xF) {
-                    if (entered) {
-                        break;  // triangles are convex: nothing more on this row
-                    }
-                } else {
-                    entered = true;
-                    __m128 inside = _mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(outside), 31));
-                    inside = _mm_andnot_ps(inside, _mm_castsi128_ps(_mm_set1_epi32(-1)));
-                    __m128 zq =
-                        Quantise ? _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(z, depthScale))) : z;
-                    __m128 old = _mm_loadu_ps(depth);
-                    // Branch-free from here: whether a covered pixel is also in front is
-                    // too unpredictable to branch on.
-                    __m128 pass = _mm_and_ps(inside, _mm_cmplt_ps(zq, old));
-                    _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(pass, zq), _mm_andnot_ps(pass, old)));
-                    __m128i rgba = _mm_cvtps_epi32(c);
-                    rgba = _mm_packs_epi32(rgba, rgba);
-                    rgba = _mm_packus_epi16(rgba, rgba);
-                    __m128i mask = _mm_castps_si128(pass);
-                    __m128i* dst = reinterpret_cast<__m128i*>(colour);
-                    __m128i prev = _mm_loadu_si128(dst);
-                    _mm_storeu_si128(
-                        dst, _mm_or_si128(_mm_and_si128(mask, rgba), _mm_andnot_si128(mask, prev)));
-                }
-                e0 = _mm_add_ps(e0, step0);
-                e1 = _mm_add_ps(e1, step1);
-                e2 = _mm_add_ps(e2, step2);
-                z = _mm_add_ps(z, stepZ);
-                c = _mm_add_ps(c, stepC);
-            }
-        }
-        row0 = _mm_add_ps(row0, down0);
-        row1 = _mm_add_ps(row1, down1);
-        row2 = _mm_add_ps(row2, down2);
-        rowZ = _mm_add_ps(rowZ, downZ);
-        rowC = _mm_add_ps(rowC, rowStepC);
+    } else if (_depthScale > 0) {
+        FillRows<DepthMode::Quantised>(t, buffers);
+    } else {
+        FillRows<DepthMode::Float>(t, buffers);
     }
 }
 
@@ -479,9 +673,7 @@ void IconRasterizer::Resolve(RgbaTexture& target) {
     std::memset(target.pixels.data(), 0, rowBytes * _dirtyMinY);
     std::memset(target.pixels.data() + rowBytes * (_dirtyMaxY + 1), 0,
                 rowBytes * (_height - _dirtyMaxY - 1));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i round = _mm_set1_epi16(2);
-    const __m128 far = _mm_set1_ps(FLT_MAX);
+    const bool shortDepth = _depthBits == 16;
     for (int y = _dirtyMinY; y <= _dirtyMaxY; ++y) {
         uint8_t* row = target.pixels.data() + rowBytes * y;
         int x0 = _rowMin[y];
@@ -497,21 +689,11 @@ void IconRasterizer::Resolve(RgbaTexture& target) {
                     static_cast<size_t>(_width - x1 - 1) * 4);
         size_t first = static_cast<size_t>(y) * _width + x0;
         uint32_t* samples = &_samples[first * 4];
-        float* depth = &_depth[first * 4];
         uint8_t* out = row + static_cast<size_t>(x0) * 4;
-        for (int x = x0; x <= x1; ++x, samples += 4, depth += 4, out += 4) {
-            __m128i* src = reinterpret_cast<__m128i*>(samples);
-            __m128i v = _mm_loadu_si128(src);
-            __m128i lo = _mm_unpacklo_epi8(v, zero);
-            __m128i hi = _mm_unpackhi_epi8(v, zero);
-            __m128i sum = _mm_add_epi16(lo, hi);
-            sum = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
-            sum = _mm_srli_epi16(_mm_add_epi16(sum, round), 2);
-            int packed = _mm_cvtsi128_si32(_mm_packus_epi16(sum, sum));
-            std::memcpy(out, &packed, 4);
-            // Leave the buffers clear for the next picture.
-            _mm_storeu_si128(src, zero);
-            _mm_storeu_ps(depth, far);
+        if (shortDepth) {
+            ResolveSpan(samples, &_depth16[first * 4], x1 - x0 + 1, out);
+        } else {
+            ResolveSpan(samples, &_depth[first * 4], x1 - x0 + 1, out);
         }
     }
 }

@@ -20,6 +20,11 @@ namespace Engine {
 /// per thread. Output depends only on the instance and the target size, never on the thread.
 class IconRasterizer {
 public:
+    /// With `wideKernels`, 16-bit depth pictures are filled by the AVX2 kernel where the CPU has
+    /// it; both kernels draw the same bytes.
+    explicit IconRasterizer(bool wideKernels = true);
+    static bool CpuHasAvx2();
+
     /// Draws and returns the number of triangles that reached the rasteriser.
     size_t Render(const IconInstance& instance, RgbaTexture& target, int width, int height);
 
@@ -34,18 +39,19 @@ private:
     void Project(ClipVertex& v) const;
     void DrawClipped(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
     void DrawTriangle(const ClipVertex* v[3]);
-    template <bool Quantise>
-    void FillRows(int x0, int x1, int y0, int y1, const float* ea, const float* eb, const float* ec,
-                  __m128* rowE, const __m128* stepE, __m128 rowZ, __m128 stepZ, float zdy,
-                  __m128 rowC, __m128 stepC, __m128 rowStepC);
     void Resolve(RgbaTexture& target);
     void Prepare(int width, int height, int depthBits);
 
+    bool _avx2;
     int _width = 0;
     int _height = 0;
+    int _depthBits = 16;
     float _depthScale = 0;           // 0: full float depth
     std::vector<uint32_t> _samples;  // 4 RGBA8 samples per pixel, premultiplied
-    std::vector<float> _depth;       // 4 depths per pixel
+    // 4 depths per pixel: 16-bit depth is kept in 16 bits (a quarter less memory to stream
+    // through per picture), other precisions as floats.
+    std::vector<int16_t> _depth16;
+    std::vector<float> _depth;
     // Rows touched by the current picture, and the pixel span touched in each.
     int _dirtyMinY = 0, _dirtyMaxY = -1;
     std::vector<int> _rowMin, _rowMax;
