@@ -198,6 +198,11 @@ bool Application::Start() {
     _runtime = std::make_unique<Engine::Runtime>(std::move(clock));
     _runtime->Assets().SetDeterministic(_options.headless);
     _tweens = std::make_unique<Engine::TweenDriver>(*_runtime);
+    if (!_iconPool) {
+        _iconPool =
+            std::make_unique<Engine::IconRenderPool>(Engine::IconRenderPool::DefaultWorkers());
+    }
+    _icons = std::make_unique<Engine::IconFrameBatch>(*_runtime, *_iconPool);
     if (_runtimeHook) {
         _runtimeHook(_runtime.get());
     }
@@ -254,6 +259,7 @@ void Application::Stop() {
             _sim->CarryOverElapsedTime();
         }
         _tweens.reset();
+        _icons.reset();
         _audio->Detach();
         _volumeLink->Detach();
         _runtime.reset();

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render3d/IconFrameBatch.h"
 #include "engine/tween/TweenDriver.h"
 #include "platform/Device.h"
 
@@ -91,6 +92,8 @@ private:
     std::unique_ptr<Platform::Sim::SimFirebase> _firebase;
     std::unique_ptr<Engine::Runtime> _runtime;
     std::unique_ptr<Engine::TweenDriver> _tweens;
+    std::unique_ptr<Engine::IconRenderPool> _iconPool;  // outlives restarts
+    std::unique_ptr<Engine::IconFrameBatch> _icons;
     std::unique_ptr<Engine::AudioDriver> _audio;  // outlives restarts
     // The device's media volume on the engine's output (docs/sound-service.md).
     std::unique_ptr<Velvik::Core::Services::NativeVolume::OutputVolumeLink> _volumeLink;

@@ -32,10 +32,10 @@ void ModelIconPicture::Refresh() {
         return;
     }
     const auto& texture = icon->CurrentTexture();
-    // The camera drew in the last frame's late update; an unchanged picture is not copied.
+    // The camera drew in the last frame; the image reads the picture only when it is drawn.
     if (texture && texture->contentHash != 0 && texture->contentHash != _shown) {
-        image->SetPixels(texture->width, texture->height, texture->pixels.data(),
-                         Engine::AlphaMode::Premultiplied, texture->contentHash);
+        image->SetSharedPixels({texture, &texture->pixels}, texture->width, texture->height,
+                               Engine::AlphaMode::Premultiplied, texture->contentHash);
         _shown = texture->contentHash;
     }
 }

@@ -349,14 +349,14 @@ void SoundControllIcon::SetIconAnim(bool active, float duration) {
 }
 
 void SoundControllIcon::Update() {
-    // The camera drew in the last frame's late update; an unchanged picture is not copied.
+    // The camera drew in the last frame; the image reads the picture only when it is drawn.
     if (ModelIcon* icon = _iconInstance.Get()) {
         const auto& texture = icon->CurrentTexture();
         Engine::RawImage* picture = _modelPicture.Get();
         if (texture && picture && texture->contentHash != 0 &&
             texture->contentHash != _shownPicture) {
-            picture->SetPixels(texture->width, texture->height, texture->pixels.data(),
-                               Engine::AlphaMode::Premultiplied, texture->contentHash);
+            picture->SetSharedPixels({texture, &texture->pixels}, texture->width, texture->height,
+                                     Engine::AlphaMode::Premultiplied, texture->contentHash);
             _shownPicture = texture->contentHash;
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/render3d/IconFrameBatch.h"
 #include "engine/render3d/ModelAnimator.h"
 #include "engine/render3d/ModelCamera.h"
 #include "engine/render3d/ModelLight.h"
@@ -144,3 +145,34 @@ TEST_F(ModelComponents, MissingModelLeavesAQuietController) {
 }
 
 }  // namespace
+
+// Cameras in a runtime with a frame batch draw through the pool in the render phase; the
+// pictures are those each camera draws alone.
+TEST(IconFrameBatch, PoolDrawsTheSameBytesAsEachCameraAlone) {
+    const char* models[] = {"models/Cow.json", "models/Bell.json", "models/Drum.json",
+                            "models/Ghost.json", "models/RubberDuck.json"};
+    auto draw = [&](IconRenderPool* pool) {
+        Testing::TestWorld world;
+        Content::SetRoots({GW_CONTENT_SOURCE_DIR});
+        std::unique_ptr<IconFrameBatch> batch;
+        if (pool) {
+            batch = std::make_unique<IconFrameBatch>(world.runtime(), *pool);
+        }
+        std::vector<std::shared_ptr<RgbaTexture>> textures;
+        for (const char* key : models) {
+            ModelRig rig = ModelRig::Create(key);
+            textures.push_back(std::make_shared<RgbaTexture>());
+            textures.back()->Resize(72, 72);
+            rig.camera->SetTargetTexture(textures.back());
+        }
+        world.Frames(7);
+        std::vector<std::vector<uint8_t>> pictures;
+        for (const auto& t : textures) {
+            EXPECT_NE(t->contentHash, 0u);
+            pictures.push_back(t->pixels);
+        }
+        return pictures;
+    };
+    IconRenderPool pool(3);
+    EXPECT_EQ(draw(&pool), draw(nullptr));
+}

@@ -1,6 +1,7 @@
 #include "engine/render3d/ModelCamera.h"
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/render3d/IconFrameBatch.h"
 #include "engine/render3d/IconRenderer.h"
 
 namespace Engine {
@@ -14,7 +15,23 @@ void ModelCamera::Reflect(FieldVisitor& v) {
     v.Field("bottomLight", bottomLight);
 }
 
+void ModelCamera::LateUpdate() {
+    if (IconFrameBatch* batch = IconFrameBatch::Current()) {
+        batch->Queue(*this);
+    } else {
+        Render();
+    }
+}
+
 bool ModelCamera::Render() {
+    IconRenderJob job;
+    if (!PrepareJob(job)) {
+        return false;
+    }
+    return IconRenderer::Render(*job.instance, *job.target, job.width, job.height);
+}
+
+bool ModelCamera::PrepareJob(IconRenderJob& job) {
     if (!_target || !model || !model->Instance()) {
         return false;
     }
@@ -28,7 +45,11 @@ bool ModelCamera::Render() {
         icon.bottomLight.color = bottomLight->color;
         icon.bottomLight.intensity = authored.bottomLight.intensity * bottomLight->intensity;
     }
-    return IconRenderer::Render(icon, *_target, _target->width, _target->height);
+    job.instance = &icon;
+    job.target = _target.get();
+    job.width = _target->width;
+    job.height = _target->height;
+    return true;
 }
 
 }  // namespace Engine

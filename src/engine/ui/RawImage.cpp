@@ -13,11 +13,22 @@ GW_REGISTER_COMPONENT(RawImage)
 
 void RawImage::SetTexture(std::shared_ptr<Texture> texture) {
     _texture = std::move(texture);
-    _hasPending = false;
+    _pending.reset();
 }
 
 void RawImage::SetPixels(int width, int height, const uint8_t* rgba, AlphaMode mode,
                          uint64_t version) {
+    // An unchanged version is not even copied.
+    if (!rgba || (version != 0 && version == _version && _texture)) {
+        return;
+    }
+    SetSharedPixels(std::make_shared<const std::vector<uint8_t>>(
+                        rgba, rgba + static_cast<size_t>(width) * height * 4),
+                    width, height, mode, version);
+}
+
+void RawImage::SetSharedPixels(std::shared_ptr<const std::vector<uint8_t>> rgba, int width,
+                               int height, AlphaMode mode, uint64_t version) {
     if (width <= 0 || height <= 0 || !rgba) {
         return;
     }
@@ -25,26 +36,25 @@ void RawImage::SetPixels(int width, int height, const uint8_t* rgba, AlphaMode m
         return;
     }
     _version = version;
-    _pending.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    _pending = std::move(rgba);
     _pendingW = width;
     _pendingH = height;
     _pendingMode = mode;
-    _hasPending = true;
 }
 
 void RawImage::Draw(UiDrawContext& ctx) {
-    if (_hasPending) {
-        _hasPending = false;
+    if (_pending && _pending->size() == static_cast<size_t>(_pendingW) * _pendingH * 4) {
         const bool reuse = _texture && _texture->Width() == _pendingW &&
                            _texture->Height() == _pendingH && !_texture->IsRenderTarget() &&
                            _texture->Content() == _pendingMode && ctx.renderer.Owns(*_texture);
         if (reuse) {
-            ctx.renderer.UpdateTexture(*_texture, _pending.data());
+            ctx.renderer.UpdateTexture(*_texture, _pending->data());
         } else {
             _texture =
-                ctx.renderer.CreateTexture(_pendingW, _pendingH, _pendingMode, _pending.data());
+                ctx.renderer.CreateTexture(_pendingW, _pendingH, _pendingMode, _pending->data());
         }
     }
+    _pending.reset();
     const Color color = ctx.Resolve(FinalColor(ctx.alpha));
     if (color.a <= 0) {
         return;

@@ -26,16 +26,20 @@ public:
     /// hand over the same buffer every frame: an unchanged version is not copied again.
     void SetPixels(int width, int height, const uint8_t* rgba, AlphaMode mode,
                    uint64_t version = 0);
+    /// The same without a copy: the buffer is read when the image is next drawn, so a picture
+    /// that is never drawn (headless) costs nothing. Whoever fills it keeps it `width` ×
+    /// `height` × 4 bytes, or it is not uploaded.
+    void SetSharedPixels(std::shared_ptr<const std::vector<uint8_t>> rgba, int width, int height,
+                         AlphaMode mode, uint64_t version);
 
     void Draw(UiDrawContext& context) override;
 
 private:
     std::shared_ptr<Texture> _texture;
     Rect _uv{0, 0, 1, 1};
-    std::vector<uint8_t> _pending;
+    std::shared_ptr<const std::vector<uint8_t>> _pending;
     int _pendingW = 0, _pendingH = 0;
     AlphaMode _pendingMode = AlphaMode::Straight;
-    bool _hasPending = false;
     uint64_t _version = 0;
 };
 
