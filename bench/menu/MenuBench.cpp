@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -60,12 +61,8 @@ const fs::path& NoPauseContent() {
     return root;
 }
 
-/// Runs the app binary with `args` on a fresh data folder; wall seconds and peak RSS in KiB.
-bool RunApp(const std::vector<std::string>& args, double& seconds, long& maxRssKiB) {
-    const fs::path data = NoPauseContent() / ("data_" + std::to_string(std::rand()));
-    std::vector<std::string> all = {GW_APP_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    all.insert(all.end(), {"--data-dir", data.string()});
+/// Runs a command line (the binary first); wall seconds and peak RSS in KiB.
+bool RunBinary(std::vector<std::string> all, double& seconds, long& maxRssKiB) {
     std::vector<char*> argv;
     for (auto& a : all) {
         argv.push_back(a.data());
@@ -83,8 +80,18 @@ bool RunApp(const std::vector<std::string>& args, double& seconds, long& maxRssK
     ::wait4(pid, &status, 0, &usage);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     maxRssKiB = usage.ru_maxrss;
-    fs::remove_all(data);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// Runs the app binary with `args` on a fresh data folder.
+bool RunApp(const std::vector<std::string>& args, double& seconds, long& maxRssKiB) {
+    const fs::path data = NoPauseContent() / ("data_" + std::to_string(std::rand()));
+    std::vector<std::string> all = {GW_APP_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    all.insert(all.end(), {"--data-dir", data.string()});
+    bool ok = RunBinary(all, seconds, maxRssKiB);
+    fs::remove_all(data);
+    return ok;
 }
 
 void ProcessRun(benchmark::State& state, std::vector<std::string> args) {
@@ -112,6 +119,32 @@ void BM_ColdStartToMenu(benchmark::State& state) {
 void BM_ColdStartToDrawnMenu(benchmark::State& state) {
     ProcessRun(state, {"--headless", "--content", NoPauseContent().string(), "--script",
                        (NoPauseContent() / "to_drawn_menu.txt").string()});
+}
+
+/// (a) The cold start to the menu against the floor program (SDL, a font, the OpenAL loopback
+/// device, one 1080 x 1920 frame), alternating in one run so that both see the same machine.
+void BM_ColdStartAgainstFloor(benchmark::State& state) {
+    const std::vector<std::string> app = {"--headless", "--content", NoPauseContent().string(),
+                                          "--script", (NoPauseContent() / "to_menu.txt").string()};
+    std::vector<double> floors, apps;
+    for (auto _ : state) {
+        double floor = 0, start = 0;
+        long rss = 0;
+        if (!RunBinary({GW_FLOOR_BINARY}, floor, rss) || !RunApp(app, start, rss)) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        floors.push_back(floor);
+        apps.push_back(start);
+        state.SetIterationTime(start);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2] * 1000;
+    };
+    state.counters["floor_ms"] = median(floors);
+    state.counters["app_ms"] = median(apps);
+    state.counters["ratio"] = median(apps) / median(floors);
 }
 
 /// The app in this process on the main menu, headless (or in a window), loading pause 0.
@@ -271,6 +304,7 @@ void BM_PeakMemoryEveryCategory(benchmark::State& state) {
 
 BENCHMARK(BM_ProcessFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ColdStartToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColdStartAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ColdStartToDrawnMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MenuFrameUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuDrawSoftware)->Unit(benchmark::kMillisecond);

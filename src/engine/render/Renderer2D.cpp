@@ -88,8 +88,13 @@ std::unique_ptr<Renderer2D> Renderer2D::CreateWindowed(const std::string& title,
 
 std::unique_ptr<Renderer2D> Renderer2D::CreateHeadless(int width, int height) {
     std::unique_ptr<Renderer2D> r(new Renderer2D());
-    r->_surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                 SDL_PIXELFORMAT_ARGB8888);
+    width = std::max(1, width);
+    height = std::max(1, height);
+    r->_surfacePixels.reset(std::calloc(static_cast<size_t>(width) * height, 4));
+    if (r->_surfacePixels) {
+        r->_surface = SDL_CreateRGBSurfaceWithFormatFrom(r->_surfacePixels.get(), width, height, 32,
+                                                         width * 4, SDL_PIXELFORMAT_ARGB8888);
+    }
     if (r->_surface) {
         r->_renderer = SDL_CreateSoftwareRenderer(r->_surface);
     }

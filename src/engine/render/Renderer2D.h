@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,9 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;
+    // The headless screen's pixels: zeroed pages from calloc that cost nothing until a frame is
+    // drawn (SDL's own surface would clear all 8 MB of a phone screen at start).
+    std::unique_ptr<void, void (*)(void*)> _surfacePixels{nullptr, std::free};
     bool _premultipliedBlend = false;
     int _premultipliedMode = 0;
     std::shared_ptr<void> _alive;
