@@ -199,8 +199,10 @@ bool Application::Start() {
     _runtime->Assets().SetDeterministic(_options.headless);
     _tweens = std::make_unique<Engine::TweenDriver>(*_runtime);
     if (!_iconPool) {
+        // Three helpers draw a menu's icons in about a quarter of the time; each more would hold
+        // another set of sample buffers for little gain.
         _iconPool =
-            std::make_unique<Engine::IconRenderPool>(Engine::IconRenderPool::DefaultWorkers());
+            std::make_unique<Engine::IconRenderPool>(Engine::IconRenderPool::DefaultWorkers(3));
     }
     _icons = std::make_unique<Engine::IconFrameBatch>(*_runtime, *_iconPool);
     if (_runtimeHook) {

@@ -17,6 +17,7 @@
 
 #include "app/Application.h"
 #include "app/Display.h"
+#include "bench/support/FrameTimes.h"
 #include "catalogue/CategoryScreen.h"
 #include "catalogue/SoundsHolder.h"
 #include "core/ServiceLocator.h"
@@ -201,9 +202,13 @@ void BM_MenuFrameUpdate(benchmark::State& state) {
         state.SkipWithError("the menu did not open");
         return;
     }
+    GwBench::FrameTimes times;
     for (auto _ : state) {
+        times.Begin();
         menu.app->StepFrame();
+        times.End();
     }
+    times.Report(state);
 }
 
 /// (b) Drawing the menu's frame: the offscreen software renderer headless, or the window's
@@ -306,7 +311,7 @@ BENCHMARK(BM_ProcessFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_ColdStartToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ColdStartAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ColdStartToDrawnMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_MenuFrameUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuFrameUpdate)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_MenuDrawSoftware)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuDrawWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryMenuOnly)->Unit(benchmark::kMillisecond)->Iterations(1);

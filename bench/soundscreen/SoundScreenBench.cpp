@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "bench/support/FrameTimes.h"
 #include "catalogue/SoundControllIcon.h"
 #include "catalogue/SoundScreen.h"
 #include "catalogue/SoundsHolder.h"
@@ -29,6 +30,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render3d/IconFrameBatch.h"
 #include "engine/tween/TweenDriver.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
@@ -40,6 +42,11 @@ namespace {
 
 constexpr int Fps = 60;
 
+Engine::IconRenderPool& IconPool() {
+    static Engine::IconRenderPool pool(Engine::IconRenderPool::DefaultWorkers(3));
+    return pool;
+}
+
 /// One headless world with the screen open on a 1.5 s tone.
 class World {
 public:
@@ -50,6 +57,8 @@ public:
         Engine::Screen::SetSize(1080, 1920);
         runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::FixedStepClock>(Fps));
         tweens = std::make_unique<Engine::TweenDriver>(*runtime);
+        // As in the app: model cameras draw through the pool.
+        icons = std::make_unique<Engine::IconFrameBatch>(*runtime, IconPool());
         events = std::make_unique<Engine::EventSystem>(*runtime);
         if (draw) {
             renderer = Engine::Renderer2D::CreateHeadless(1080, 1920);
@@ -95,6 +104,7 @@ public:
         ui.reset();
         renderer.reset();
         events.reset();
+        icons.reset();
         tweens.reset();
         runtime.reset();
         Engine::ConfigAsset::ClearCache();
@@ -108,6 +118,7 @@ public:
 
     std::unique_ptr<Engine::Runtime> runtime;
     std::unique_ptr<Engine::TweenDriver> tweens;
+    std::unique_ptr<Engine::IconFrameBatch> icons;
     std::unique_ptr<Engine::EventSystem> events;
     std::unique_ptr<Engine::Renderer2D> renderer;
     std::unique_ptr<Engine::UIRenderer> ui;
@@ -123,21 +134,29 @@ void BM_FrameWhilePlaying(benchmark::State& state) {
     Engine::Input::InjectPointerDown(world.centre);
     // Held for good: the repetitions go on and the rings reach their steady number.
     world.Step(3 * Fps);
+    GwBench::FrameTimes times;
     for (auto _ : state) {
+        times.Begin();
         world.runtime->Step();
+        times.End();
     }
+    times.Report(state);
     state.counters["rings"] = static_cast<double>(world.control->EqualizerImages().size());
     state.counters["playing"] = world.control->PlayingSource() ? 1 : 0;
 }
-BENCHMARK(BM_FrameWhilePlaying)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWhilePlaying)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 void BM_FrameWhilePlayingDrawn(benchmark::State& state) {
     World world(false, true);
     Engine::Input::InjectPointerDown(world.centre);
     world.Step(3 * Fps);
+    GwBench::FrameTimes times;
     for (auto _ : state) {
+        times.Begin();
         world.runtime->Step();
+        times.End();
     }
+    times.Report(state);
     state.counters["rings"] = static_cast<double>(world.control->EqualizerImages().size());
 }
 BENCHMARK(BM_FrameWhilePlayingDrawn)->Unit(benchmark::kMillisecond);
@@ -145,9 +164,13 @@ BENCHMARK(BM_FrameWhilePlayingDrawn)->Unit(benchmark::kMillisecond);
 void BM_FrameIdle(benchmark::State& state) {
     World world(false);
     world.Step(3 * Fps);
+    GwBench::FrameTimes times;
     for (auto _ : state) {
+        times.Begin();
         world.runtime->Step();
+        times.End();
     }
+    times.Report(state);
 }
 BENCHMARK(BM_FrameIdle)->Unit(benchmark::kMicrosecond);
 
