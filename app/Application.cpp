@@ -12,13 +12,18 @@
 #include "engine/core/Random.h"
 #include "engine/core/RegularFile.h"
 #include "localization/SystemLanguageProvider.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Sdks.h"
 #include "platform/sim/SimAudioManager.h"
 #include "platform/sim/SimDevice.h"
 #include "platform/sim/SimFirebase.h"
 #include "platform/sim/SimHaptics.h"
+#include "platform/sim/SimNativeToast.h"
 #include "platform/sim/SimNetwork.h"
+#include "platform/sim/SimReview.h"
+#include "platform/system/DesktopNotifier.h"
 #include "platform/system/SystemDevice.h"
+#include "platform/system/SystemNativeToast.h"
 #include "platform/system/SystemNetwork.h"
 #include "ui/UIScreen.h"
 #include "ui/UIService.h"
@@ -55,6 +60,9 @@ Application::~Application() {
     Platform::Services::SetHaptics(nullptr);
     Platform::Services::SetNetwork(nullptr);
     Platform::Sdks::SetFirebase(nullptr);
+    Platform::Sdks::SetReview(nullptr);
+    Platform::Sdks::SetNativeToast(nullptr);
+    Platform::Sdks::SetNotifications(nullptr);
     _volumeLink.reset();
     _audio.reset();
     Engine::Log::RemoveSink(_sink);
@@ -84,6 +92,7 @@ bool Application::CreateDevice() {
     auto audioManager = std::make_unique<Platform::Sim::SimAudioManager>(*sim);
     auto network = std::make_unique<Platform::Sim::SimNetwork>(*sim);
     _firebase = std::make_unique<Platform::Sim::SimFirebase>(*sim, sim.get());
+    _review = std::make_unique<Platform::Sim::SimReview>(sim.get());
     std::string error;
     std::optional<std::string> text;
     std::string source;
@@ -126,10 +135,33 @@ bool Application::CreateDevice() {
 }
 
 void Application::CreateSdks() {
+    // The desktop has none of the phone's SDKs but notifications: the local stand-ins serve.
     if (!_firebase) {
         _firebase = std::make_unique<Platform::Sim::SimFirebase>(*_device, nullptr);
     }
+    if (!_review) {
+        _review = std::make_unique<Platform::Sim::SimReview>(nullptr);
+    }
+    Platform::NotificationCenter::Presenter present;
+    if (_sim) {
+        _nativeToast = std::make_unique<Platform::Sim::SimNativeToast>();
+        present = [](const Platform::NotificationChannel&, const Platform::Notification& n) {
+            Engine::Log::Info("sdk: notification shown: " + n.Title + ": " + n.Text);
+            return true;
+        };
+    } else {
+        _nativeToast = std::make_unique<Platform::System::SystemNativeToast>();
+        _desktopNotifier = std::make_unique<Platform::System::DesktopNotifier>();
+        present = [notifier = _desktopNotifier.get()](const Platform::NotificationChannel& c,
+                                                      const Platform::Notification& n) {
+            return notifier->Show(c, n);
+        };
+    }
+    _notifications = std::make_unique<Platform::NotificationCenter>(*_device, std::move(present));
     Platform::Sdks::SetFirebase(_firebase.get());
+    Platform::Sdks::SetReview(_review.get());
+    Platform::Sdks::SetNativeToast(_nativeToast.get());
+    Platform::Sdks::SetNotifications(_notifications.get());
 }
 
 bool Application::ClaimDataFolder() {
@@ -227,6 +259,7 @@ bool Application::Start() {
         }
     }
     _volumeLink->AttachTo(*_runtime);
+    _notifications->AttachTo(*_runtime);
 
     std::string error;
     auto settings = Engine::Content::ReadText(kBuildSettings, &error);
@@ -264,6 +297,7 @@ void Application::Stop() {
         _icons.reset();
         _audio->Detach();
         _volumeLink->Detach();
+        _notifications->Detach();
         _runtime.reset();
     }
 }

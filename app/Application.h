@@ -20,7 +20,15 @@ class SimAudioManager;
 class SimDevice;
 class SimNetwork;
 class SimFirebase;
+class SimReview;
 }  // namespace Platform::Sim
+namespace Platform::System {
+class DesktopNotifier;
+}
+namespace Platform {
+class NotificationCenter;
+class INativeToast;
+}  // namespace Platform
 namespace Platform {
 class INetwork;
 }
@@ -90,6 +98,10 @@ private:
     std::unique_ptr<Platform::INetwork> _network;  // lives with the device
     // The SDK stand-ins (docs/analytics.md); the desktop uses the same local ones.
     std::unique_ptr<Platform::Sim::SimFirebase> _firebase;
+    std::unique_ptr<Platform::Sim::SimReview> _review;
+    std::unique_ptr<Platform::INativeToast> _nativeToast;
+    std::unique_ptr<Platform::System::DesktopNotifier> _desktopNotifier;
+    std::unique_ptr<Platform::NotificationCenter> _notifications;
     std::unique_ptr<Engine::Runtime> _runtime;
     std::unique_ptr<Engine::TweenDriver> _tweens;
     std::unique_ptr<Engine::IconRenderPool> _iconPool;  // outlives restarts

@@ -31,7 +31,8 @@ std::string Usage() {
            "  --platform sim|system   simulated device (default) or the real system\n"
            "  --content DIR           add a content root (searched before the built-in ones)\n"
            "  --validate-content      check every scene, template, asset and key, then exit\n"
-           "  --gallery               open the UI gallery (every widget) instead of the app\n";
+           "  --gallery               open the UI gallery (every widget) instead of the app\n"
+           "  --list-notifications    print the notifications the data folder holds, then exit\n";
 }
 
 std::string UsageError(const std::string& message) {
@@ -55,6 +56,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.headless = true;
         } else if (a == "--validate-content") {
             o.validateContent = true;
+        } else if (a == "--list-notifications") {
+            o.listNotifications = true;
         } else if (a == "--gallery") {
             o.firstScene = "scenes/Gallery.json";
         } else if (a == "--help" || a == "-h") {

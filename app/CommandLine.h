@@ -21,6 +21,8 @@ struct Options {
     std::filesystem::path micInput;
     std::filesystem::path screenshotDir;
     bool validateContent = false;
+    /// Prints the scheduled and displayed notifications of the data folder and exits.
+    bool listNotifications = false;
     /// Opens this scene key instead of the build list's first scene (`--gallery`).
     std::string firstScene;
     std::string platform = "sim";

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AnalyticsCommands.h"
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/ContentValidator.h"
@@ -14,6 +15,8 @@
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "platform/NotificationCenter.h"
+#include "platform/system/SystemDevice.h"
 
 using namespace Gigglewick::Shell;
 
@@ -31,6 +34,7 @@ int RunScenario(Options options) {
     ScenarioRunner runner(app);
     UiCommands ui(runner, app, *display);
     UiServiceConditions::Register(runner, ui);
+    AnalyticsCommands::Register(runner, app);
     return runner.Run(options.script);
 }
 
@@ -117,6 +121,22 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(Usage().c_str(), stdout);
+        return 0;
+    }
+    if (options->listNotifications) {
+        // Reads only: the app does not start, nothing is written.
+        auto dir = options->dataDir.empty() ? Platform::System::SystemDevice::DefaultDataPath()
+                                            : options->dataDir;
+        auto file = dir / Platform::NotificationCenter::kFileName;
+        std::string readError;
+        auto state = Platform::NotificationCenter::Read(file, &readError);
+        if (!readError.empty()) {
+            std::fprintf(stderr, "gigglewick: %s\n", readError.c_str());
+            return 1;
+        }
+        for (const auto& line : Platform::NotificationCenter::Describe(state)) {
+            std::printf("%s\n", line.c_str());
+        }
         return 0;
     }
     if (options->validateContent) {

@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/Component.h"
+#include "engine/core/FieldVisitor.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Sdks.h"
 #include "platform/sim/SimDevice.h"
 #include "platform/sim/SimFirebase.h"
+#include "platform/sim/SimReview.h"
 #include "tests/support/TestWorld.h"
 
 namespace Gigglewick::Testing {
@@ -26,16 +30,39 @@ protected:
         Platform::Services::SetDevice(device.get());
         firebase = std::make_unique<Platform::Sim::SimFirebase>(*device, device.get());
         Platform::Sdks::SetFirebase(firebase.get());
+        review = std::make_unique<Platform::Sim::SimReview>(device.get());
+        Platform::Sdks::SetReview(review.get());
+        notifications = std::make_unique<Platform::NotificationCenter>(
+            *device, [this](const Platform::NotificationChannel&, const Platform::Notification& n) {
+                shown.push_back(n.Title);
+                return true;
+            });
+        Platform::Sdks::SetNotifications(notifications.get());
     }
     void TearDown() override {
         world.reset();
         Platform::Sdks::SetFirebase(nullptr);
+        Platform::Sdks::SetReview(nullptr);
+        Platform::Sdks::SetNotifications(nullptr);
         Platform::Services::SetDevice(nullptr);
+        notifications.reset();
+        review.reset();
         firebase.reset();
         device.reset();
         std::filesystem::remove_all(dataDir);
     }
     void Frames(int n) { world->Frames(n); }
+    /// Sets authored fields as a template would.
+    static void Author(Engine::Component& component, const nlohmann::json& fields) {
+        Engine::CodecContext context;
+        auto reader = Engine::FieldVisitor::Reader(fields, context, true);
+        component.Reflect(reader);
+        ASSERT_TRUE(context.errors.empty()) << context.errors.front();
+    }
+    void Apply(const std::string& key, const std::string& value) {
+        std::string error;
+        ASSERT_TRUE(device->Apply(key, value, error)) << error;
+    }
     void Seconds(double s) { world->Seconds(s); }
     bool Logged(const std::string& text) const { return world->Logged(text); }
     int CountLogged(const std::string& text) const { return world->CountLogged(text); }
@@ -61,6 +88,9 @@ protected:
     std::unique_ptr<Engine::Testing::TestWorld> world;
     std::unique_ptr<Platform::Sim::SimDevice> device;
     std::unique_ptr<Platform::Sim::SimFirebase> firebase;
+    std::unique_ptr<Platform::Sim::SimReview> review;
+    std::unique_ptr<Platform::NotificationCenter> notifications;
+    std::vector<std::string> shown;  // titles of the notifications that fired
 };
 
 }  // namespace Gigglewick::Testing

@@ -22,10 +22,7 @@ protected:
     void StartFirebase(bool useRemoteConfig = true) {
         auto* object = Engine::GameObject::Create("FirebaseInitializer");
         initializer = object->AddComponent<FirebaseInitializer>();
-        nlohmann::json fields = {{"useRemoteConfig", useRemoteConfig}};
-        Engine::CodecContext context;
-        auto reader = Engine::FieldVisitor::Reader(fields, context, true);
-        initializer->Reflect(reader);
+        Author(*initializer, {{"useRemoteConfig", useRemoteConfig}});
         analytics = Common::BaseLogic::FirebaseAnalytics::Instance();
         Frames(3);
     }
@@ -78,8 +75,7 @@ TEST_F(AnalyticsServiceTest, StartSendsOneInitEventAndInstallsTheDefaults) {
 }
 
 TEST_F(AnalyticsServiceTest, UnavailableDependenciesSendNothingAndInstallNothing) {
-    std::string error;
-    ASSERT_TRUE(device->Apply("analytics.dependencies", "missing", error)) << error;
+    Apply("analytics.dependencies", "missing");
     StartFirebase();
     Seconds(1);
     EXPECT_TRUE(EventNames().empty());
@@ -120,8 +116,7 @@ TEST_F(AnalyticsServiceTest, FetchOutcomesLogTheirLines) {
     StartFirebase();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        std::string error;
-        ASSERT_TRUE(device->Apply("remoteconfig.fetch", c.answer, error)) << error;
+        Apply("remoteconfig.fetch", c.answer);
         int before = static_cast<int>(world->Logs().size());
         initializer->FetchFirebase();
         Seconds(1);
@@ -150,8 +145,7 @@ TEST_F(AnalyticsServiceTest, ActivatedRemoteValuesReplaceTheDefaults) {
 
 TEST_F(AnalyticsServiceTest, AMessageLogsItsSender) {
     StartFirebase();
-    std::string error;
-    ASSERT_TRUE(device->Apply("messaging.message", "news-server", error)) << error;
+    Apply("messaging.message", "news-server");
     EXPECT_TRUE(Logged("Received a new message from: news-server"));
 }
 
