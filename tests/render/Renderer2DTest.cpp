@@ -103,6 +103,47 @@ TEST_F(Renderer2DTest, SlicedBordersScaleAndShrinkToFit) {
     EXPECT_TRUE(Near(Pixel(7, 7), {0, 0, 0, 255}, 0));
 }
 
+TEST_F(Renderer2DTest, AFlippedSlicedPanelIsMirroredAsAWhole) {
+    // White panel, one corner marked: the upper-left one red.
+    std::vector<uint8_t> texels(12 * 12 * 4, 255);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            texels[(y * 12 + x) * 4 + 1] = texels[(y * 12 + x) * 4 + 2] = 0;
+        }
+    }
+    auto panel = renderer->CreateTexture(12, 12, AlphaMode::Straight, texels.data());
+    const Rgba red{255, 0, 0, 255}, white{255, 255, 255, 255};
+    struct Case {
+        bool flipX, flipY;
+        int x, y;  // where the red corner goes
+    };
+    for (const Case c : {Case{false, false, 3, 3}, Case{true, false, 48, 3},
+                         Case{false, true, 3, 28}, Case{true, true, 48, 28}}) {
+        renderer->Clear(Color::Black());
+        QuadParams q;
+        q.destination = {2, 2, 50, 30};
+        q.flipX = c.flipX;
+        q.flipY = c.flipY;
+        renderer->DrawSliced(*panel, q, {4, 4, 4, 4});
+        Reread();
+        EXPECT_TRUE(Near(Pixel(c.x, c.y), red)) << c.flipX << c.flipY;
+        EXPECT_TRUE(Near(Pixel(c.x == 3 ? 48 : 3, c.y), white)) << c.flipX << c.flipY;
+    }
+}
+
+TEST_F(Renderer2DTest, ASlicedPanelAtFractionsHasNoSeams) {
+    auto white = Solid(12, 12, {255, 255, 255, 255});
+    QuadParams q;
+    q.destination = {2.4f, 2.6f, 47.3f, 29.45f};  // a scale tween's in-between
+    renderer->DrawSliced(*white, q, {4, 4, 4, 4});
+    for (int x = 3; x <= 48; ++x) {
+        ASSERT_TRUE(Near(Pixel(x, 17), {255, 255, 255, 255}, 6)) << x;
+    }
+    for (int y = 4; y <= 31; ++y) {
+        ASSERT_TRUE(Near(Pixel(25, y), {255, 255, 255, 255}, 6)) << y;
+    }
+}
+
 TEST_F(Renderer2DTest, RotatedSlicedPanelHasNoSeams) {
     auto panel = SlicedPanel(*renderer);
     auto white = Solid(12, 12, {255, 255, 255, 255});

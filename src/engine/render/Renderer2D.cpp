@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/ImageLoader.h"
@@ -446,7 +448,16 @@ void Renderer2D::DrawSliced(const Texture& texture, const QuadParams& p, Border 
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             piece.source = {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-            piece.destination = {dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            // A flipped panel is mirrored as a whole: each piece flips its picture and also
+            // takes the mirrored place, or the corners would land on the wrong sides.
+            float x0 = dx[col], x1 = dx[col + 1], y0 = dy[row], y1 = dy[row + 1];
+            if (p.flipX) {
+                std::tie(x0, x1) = std::pair{dx[0] + dx[3] - x1, dx[0] + dx[3] - x0};
+            }
+            if (p.flipY) {
+                std::tie(y0, y1) = std::pair{dy[0] + dy[3] - y1, dy[0] + dy[3] - y0};
+            }
+            piece.destination = {x0, y0, x1 - x0, y1 - y0};
             if (piece.source.Empty() || piece.destination.Empty()) {
                 continue;
             }
