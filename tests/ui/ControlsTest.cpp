@@ -314,6 +314,39 @@ TEST_F(DropdownTest, TheBackKeyClosesTheOpenListAndIsTakenByIt) {
     EXPECT_EQ(backsSeen, 1) << "with no list open the key goes on";
 }
 
+TEST_F(DropdownTest, TheListTakesItsStyleAndNeverWritesWhiteOnWhite) {
+    auto rowLabel = [](const std::string& text) {
+        return UiQuery::Find("text:\"" + text + "\"")->GetComponent<Text>();
+    };
+    auto rowImage = [](const std::string& text) {
+        return UiQuery::Find("text:\"" + text + "\"")->Parent()->GetComponent<Image>();
+    };
+    caption->SetColor(Color::White());  // a light caption on a dark face
+    dropdown->SetValue(1);
+    dropdown->Show();
+    EXPECT_EQ(rowLabel("Red")->GetColor(), Color::Black()) << "white rows would not read";
+    EXPECT_EQ(rowLabel("Red")->Alignment(), TextAnchor::MiddleLeft);
+    dropdown->Hide();
+    world->Frames(1);
+
+    Dropdown::ListStyle style;
+    style.color = {0.1f, 0.1f, 0.3f, 1};
+    style.itemAlignment = TextAnchor::MiddleCenter;
+    style.selectedColor = {0.5f, 0.4f, 1, 1};
+    style.selectedTextColor = {1, 1, 0, 1};
+    style.padding = 10;
+    dropdown->SetListStyle(style);
+    dropdown->Show();
+    EXPECT_EQ(dropdown->List()->GetComponent<Image>()->GetColor(), style.color);
+    EXPECT_EQ(rowLabel("Red")->GetColor(), Color::White()) << "the caption's colour reads here";
+    EXPECT_EQ(rowLabel("Red")->Alignment(), TextAnchor::MiddleCenter);
+    EXPECT_EQ(rowLabel("Green")->GetColor(), style.selectedTextColor) << "the current option";
+    EXPECT_EQ(rowImage("Green")->GetColor(), style.selectedColor);
+    EXPECT_EQ(rowImage("Blue")->GetColor(), Color::Clear());
+    auto* list = dynamic_cast<RectTransform*>(&dropdown->List()->GetTransform());
+    EXPECT_FLOAT_EQ(list->Size().y, 3 * 80.0f + 2 * 10) << "rows plus the padding";
+}
+
 TEST_F(DropdownTest, ClearAndAddOptionsResetTheCaption) {
     dropdown->SetValue(1);
     EXPECT_EQ(picked, (std::vector<int>{1}));

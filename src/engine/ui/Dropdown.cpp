@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +31,24 @@ std::vector<Handle<Dropdown>>& Expanded() {
 
 RectTransform* AddRect(GameObject* go) {
     return go->AddComponent<RectTransform>();
+}
+
+float Luminance(Color c) {
+    auto channel = [](float v) {
+        return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+
+/// `text` when it reads on `background` (a contrast ratio of 3 or more), else black or white,
+/// whichever reads better.
+Color Readable(Color text, Color background) {
+    const float bg = Luminance(background);
+    auto ratio = [bg](float l) { return (std::max(l, bg) + 0.05f) / (std::min(l, bg) + 0.05f); };
+    if (ratio(Luminance(text)) >= 3) {
+        return text;
+    }
+    return ratio(0) >= ratio(1) ? Color::Black() : Color::White();
 }
 
 Canvas* OwnLayer(GameObject* go, int order) {
@@ -190,25 +209,59 @@ void Dropdown::Show() {
     const Vector3 topRight = toRoot.MultiplyPoint(corners[2]);
     const float width = topRight.x - topLeft.x;
     const float rowHeight = _itemHeight > 0 ? _itemHeight : topLeft.y - bottomLeft.y;
+    const ListStyle& style = _listStyle;
+    const float padding = std::max(0.0f, style.padding);
+    const float gap = std::max(0.0f, style.gap);
     const Rect rootArea = rootRect.GetRect();
     const float fullHeight = rowHeight * static_cast<float>(_options.size());
-    const float below = bottomLeft.y - rootArea.y;
-    const float above = rootArea.y + rootArea.h - topLeft.y;
-    const bool downwards = below >= fullHeight || below >= above;
-    const float listHeight = std::min(fullHeight, std::max(rowHeight, downwards ? below : above));
+    const float below = bottomLeft.y - gap - rootArea.y;
+    const float above = rootArea.y + rootArea.h - topLeft.y - gap;
+    const bool downwards = below >= fullHeight + 2 * padding || below >= above;
+    const float listHeight =
+        std::min(fullHeight + 2 * padding, std::max(rowHeight, downwards ? below : above));
 
+    const Vector2 listPosition{bottomLeft.x, downwards ? bottomLeft.y - gap : topLeft.y + gap};
+    if (style.shadowColor.a > 0) {
+        // Its own layer just under the list's (the same order, made first).
+        GameObject* shadow = GameObject::Create("Dropdown Shadow", root);
+        RectTransform* shadowRect = AddRect(shadow);
+        shadowRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        shadowRect->SetPivot({0, downwards ? 1.0f : 0.0f});
+        shadowRect->SetSizeDelta({width, listHeight});
+        shadowRect->SetAnchoredPosition(listPosition + Vector2{0, -10});
+        OwnLayer(shadow, kListSortOrder + 1);
+        _shadow = Handle<GameObject>(shadow);
+    }
     GameObject* list = GameObject::Create("Dropdown List", root);
     RectTransform* listRect = AddRect(list);
     listRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     listRect->SetPivot({0, downwards ? 1.0f : 0.0f});
     listRect->SetSizeDelta({width, listHeight});
-    listRect->SetAnchoredPosition({bottomLeft.x, downwards ? bottomLeft.y : topLeft.y});
+    listRect->SetAnchoredPosition(listPosition);
     OwnLayer(list, kListSortOrder + 1);
     auto* background = list->AddComponent<Image>();
-    background->SetColor({1, 1, 1, 1});
-    if (auto* ownImage = GetGameObject().GetComponent<Image>()) {
-        background->SetSpriteKey(ownImage->SpriteKey());
+    background->SetColor(style.color);
+    auto* ownImage = GetGameObject().GetComponent<Image>();
+    background->SetSpriteKey(!style.sprite.empty() ? style.sprite
+                             : ownImage            ? ownImage->SpriteKey()
+                                                   : std::string());
+    if (ownImage) {
         background->SetImageType(ownImage->GetImageType());
+        background->SetPixelsPerUnitMultiplier(ownImage->PixelsPerUnitMultiplier());
+    }
+    if (!style.sprite.empty()) {
+        background->SetImageType(Image::ImageType::Sliced);
+    }
+    if (style.pixelsPerUnitMultiplier > 0) {
+        background->SetPixelsPerUnitMultiplier(style.pixelsPerUnitMultiplier);
+    }
+    if (GameObject* shadow = _shadow.Get()) {
+        auto* image = shadow->AddComponent<Image>();
+        image->SetSpriteKey(background->SpriteKey());
+        image->SetImageType(background->GetImageType());
+        image->SetPixelsPerUnitMultiplier(background->PixelsPerUnitMultiplier());
+        image->SetColor(style.shadowColor);
+        image->SetRaycastTarget(false);
     }
     list->AddComponent<RectMask2D>();
     _list = Handle<GameObject>(list);
@@ -218,9 +271,9 @@ void Dropdown::Show() {
     RectTransform* contentRect = AddRect(content);
     contentRect->SetAnchors({0, 1}, {1, 1});
     contentRect->SetPivot({0.5f, 1});
-    contentRect->SetSizeDelta({0, fullHeight});
-    contentRect->SetAnchoredPosition({0, 0});
-    if (fullHeight > listHeight) {
+    contentRect->SetSizeDelta({-2 * padding, fullHeight});
+    contentRect->SetAnchoredPosition({0, -padding});
+    if (fullHeight + 2 * padding > listHeight) {
         auto* scroll = list->AddComponent<ScrollRect>();
         scroll->SetContent(contentRect);
         scroll->SetHorizontal(false);
@@ -238,8 +291,16 @@ void Dropdown::Show() {
         itemRect->SetSizeDelta({0, rowHeight});
         itemRect->SetAnchoredPosition({0, -rowHeight * static_cast<float>(i)});
         auto* itemImage = item->AddComponent<Image>();
-        // The current option is shaded so the list shows where the value is.
-        itemImage->SetColor(index == _value ? Color{0.85f, 0.85f, 0.85f, 1} : Color::Clear());
+        // The current option is marked so the list shows where the value is.
+        const bool current = index == _value;
+        itemImage->SetColor(current ? style.selectedColor : Color::Clear());
+        if (current && !style.selectedSprite.empty()) {
+            itemImage->SetSpriteKey(style.selectedSprite);
+            itemImage->SetImageType(Image::ImageType::Sliced);
+            if (style.pixelsPerUnitMultiplier > 0) {
+                itemImage->SetPixelsPerUnitMultiplier(style.pixelsPerUnitMultiplier);
+            }
+        }
         auto* itemButton = item->AddComponent<Button>();
         itemButton->onClick.Add(this, [this, index] { Pick(index); });
 
@@ -251,16 +312,22 @@ void Dropdown::Show() {
         TextLabel* label = caption && UiAs<RichText>(caption)
                                ? static_cast<TextLabel*>(labelObject->AddComponent<RichText>())
                                : static_cast<TextLabel*>(labelObject->AddComponent<Text>());
+        Color textColor = style.itemColor.a > 0 ? style.itemColor
+                          : caption             ? caption->GetColor()
+                                                : Color::Black();
+        textColor = Readable(textColor, style.color);
+        if (current && style.selectedTextColor.a > 0) {
+            textColor = style.selectedTextColor;
+        }
         if (caption) {
             label->SetFont(caption->Font());
             label->SetFontSize(caption->FontSize());
-            label->SetColor(caption->GetColor());
             label->SetLanguage(caption->Language());
         } else {
-            label->SetColor(Color::Black());
             label->SetFontSize(rowHeight * 0.5f);
         }
-        label->SetAlignment(TextAnchor::MiddleLeft);
+        label->SetColor(textColor);
+        label->SetAlignment(style.itemAlignment);
         label->SetWrap(false);
         label->SetRaycastTarget(false);
         label->SetText(_options[i].text);
@@ -269,7 +336,7 @@ void Dropdown::Show() {
 
 void Dropdown::Hide() {
     std::erase_if(Expanded(), [this](const Handle<Dropdown>& d) { return !d || d.Get() == this; });
-    for (Handle<GameObject>* part : {&_list, &_blocker}) {
+    for (Handle<GameObject>* part : {&_list, &_blocker, &_shadow}) {
         if (GameObject* go = part->Get()) {
             go->SetActive(false);
             Destroy(go);
@@ -285,6 +352,7 @@ void Dropdown::Reflect(FieldVisitor& v) {
     v.Field("captionText", _captionText);
     v.Field("captionImage", _captionImage);
     v.Field("itemHeight", _itemHeight);
+    v.Field("list", _listStyle);
 }
 
 }  // namespace Engine

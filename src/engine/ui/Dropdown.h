@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/render/TextAnchor.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/Selectable.h"
 
@@ -34,6 +36,36 @@ public:
         }
     };
 
+    /// How the open list looks. Unset parts follow the dropdown: its sprite, and its caption's
+    /// colour for the rows (unless that would not read on the list's colour).
+    struct ListStyle {
+        std::string sprite;  ///< the list's background; empty: the dropdown's own sprite
+        Color color = Color::White();
+        float pixelsPerUnitMultiplier = 0;  ///< 0: the dropdown image's
+        float padding = 0;                  ///< canvas units around the rows
+        float gap = 0;                      ///< between the dropdown and the list
+        Color itemColor = Color::Clear();   ///< clear: the caption's colour
+        TextAnchor itemAlignment = TextAnchor::MiddleLeft;
+        std::string selectedSprite;  ///< the current option's mark; empty: a plain shade
+        Color selectedColor{0.85f, 0.85f, 0.85f, 1};
+        Color selectedTextColor = Color::Clear();  ///< clear: as the other rows
+        Color shadowColor = Color::Clear();        ///< a copy of the background 10 units down
+        template <class V>
+        void Reflect(V& v) {
+            v.Field("sprite", sprite);
+            v.Field("color", color);
+            v.Field("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
+            v.Field("padding", padding);
+            v.Field("gap", gap);
+            v.Field("itemColor", itemColor);
+            v.Field("itemAlignment", itemAlignment);
+            v.Field("selectedSprite", selectedSprite);
+            v.Field("selectedColor", selectedColor);
+            v.Field("selectedTextColor", selectedTextColor);
+            v.Field("shadowColor", shadowColor);
+        }
+    };
+
     Event<int> onValueChanged;
 
     const std::vector<OptionData>& Options() const { return _options; }
@@ -53,6 +85,8 @@ public:
     void SetCaptionImage(Image* image);
     /// Row height in canvas units; 0 uses the dropdown's own height.
     void SetItemHeight(float height) { _itemHeight = height; }
+    const ListStyle& GetListStyle() const { return _listStyle; }
+    void SetListStyle(ListStyle style) { _listStyle = std::move(style); }
 
     void Show();
     void Hide();
@@ -81,8 +115,10 @@ private:
     Handle<TextLabel> _captionText;
     Handle<Image> _captionImage;
     float _itemHeight = 0;
+    ListStyle _listStyle;
     Handle<GameObject> _list;
     Handle<GameObject> _blocker;
+    Handle<GameObject> _shadow;
 };
 
 }  // namespace Engine
