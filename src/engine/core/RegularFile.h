@@ -24,6 +24,9 @@ public:
     /// The whole file, or none with `error` set to one line naming the path.
     static std::optional<std::string> Read(const std::filesystem::path& path, size_t maxBytes,
                                            std::string& error, Failure* failure = nullptr);
+    /// Whether `Read` would find a regular, non-empty file within the cap, without reading it;
+    /// `error` as `Read` sets it.
+    static bool Check(const std::filesystem::path& path, size_t maxBytes, std::string& error);
 };
 
 }  // namespace Engine

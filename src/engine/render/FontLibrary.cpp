@@ -175,20 +175,17 @@ int FontLibrary::FindFace(std::string_view name) const {
 
 int FontLibrary::AddFace(const std::string& name, const std::string& file) {
     std::string error;
-    auto bytes = RegularFile::Read(file, kMaxFaceBytes, error);
-    if (!bytes || bytes->empty()) {
-        Log::Error("FontLibrary: cannot read font '" + name + "' from " +
-                   (bytes ? "'" + file + "': it is empty" : error));
+    if (!RegularFile::Check(file, kMaxFaceBytes, error)) {
+        Log::Error("FontLibrary: cannot read font '" + name + "' from " + error);
         return -1;
     }
-    std::vector<uint8_t> data(bytes->begin(), bytes->end());
     _resolved.clear();
     int existing = FindFace(name);
     if (existing >= 0) {
         Log::Warning("FontLibrary: face '" + name + "' given twice; the first is kept");
         return existing;
     }
-    _faces.push_back({name, std::move(data), {}});
+    _faces.push_back({name, file, {}, false, {}});
     return static_cast<int>(_faces.size()) - 1;
 }
 
@@ -269,6 +266,20 @@ TTF_Font* FontLibrary::Get(int face, int pixelSize) {
     auto it = f.sizes.find(pixelSize);
     if (it != f.sizes.end()) {
         return it->second;
+    }
+    if (f.data.empty() && !f.unreadable) {
+        std::string error;
+        auto bytes = RegularFile::Read(f.file, kMaxFaceBytes, error);
+        if (bytes && !bytes->empty()) {
+            f.data.assign(bytes->begin(), bytes->end());
+        } else {
+            Log::Error("FontLibrary: cannot read font '" + f.name + "' from " +
+                       (bytes ? "\"" + f.file + "\": it is empty" : error));
+            f.unreadable = true;
+        }
+    }
+    if (f.unreadable) {
+        return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(f.data.data(), static_cast<int>(f.data.size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;

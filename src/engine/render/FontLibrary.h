@@ -65,9 +65,13 @@ public:
     int FaceCount() const { return static_cast<int>(_faces.size()); }
 
 private:
+    // A face's file is read when the face is first used: the CJK fallback (several MiB) costs
+    // nothing in languages whose text never reaches it.
     struct Face {
         std::string name;
+        std::string file;
         std::vector<uint8_t> data;
+        bool unreadable = false;
         std::map<int, TTF_Font*> sizes;
     };
     int FindFace(std::string_view name) const;
