@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "ads/TestAdmobController.h"
 #include "app/SimVolumePanel.h"
 #include "core/AtomicFile.h"
 #include "core/DataService.h"
@@ -12,9 +13,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/RegularFile.h"
 #include "localization/SystemLanguageProvider.h"
+#include "platform/Device.h"
+#include "platform/IBrowser.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Sdks.h"
+#include "platform/sim/SimAdsSdk.h"
 #include "platform/sim/SimAudioManager.h"
+#include "platform/sim/SimBrowser.h"
+#include "platform/sim/SimConsentSdk.h"
 #include "platform/sim/SimDevice.h"
 #include "platform/sim/SimFirebase.h"
 #include "platform/sim/SimHaptics.h"
@@ -22,6 +28,7 @@
 #include "platform/sim/SimNetwork.h"
 #include "platform/sim/SimReview.h"
 #include "platform/system/DesktopNotifier.h"
+#include "platform/system/SystemBrowser.h"
 #include "platform/system/SystemDevice.h"
 #include "platform/system/SystemNativeToast.h"
 #include "platform/system/SystemNetwork.h"
@@ -63,6 +70,10 @@ Application::~Application() {
     Platform::Sdks::SetReview(nullptr);
     Platform::Sdks::SetNativeToast(nullptr);
     Platform::Sdks::SetNotifications(nullptr);
+    Platform::Sdks::SetAds(nullptr);
+    Platform::Sdks::SetConsent(nullptr);
+    Platform::Services::SetBrowser(nullptr);
+    Ads::TestAdmobController::SetDeviceKeyHandler(nullptr);
     _volumeLink.reset();
     _audio.reset();
     Engine::Log::RemoveSink(_sink);
@@ -83,6 +94,9 @@ bool Application::CreateDevice() {
         Platform::Services::SetAudioManager(nullptr);  // no media stream: the app keeps its own
         _network = std::make_unique<Platform::System::SystemNetwork>();
         Platform::Services::SetNetwork(_network.get());
+        // A desktop has no ads or consent SDK: the app runs without ads.
+        _browser = std::make_unique<Platform::System::SystemBrowser>();
+        Platform::Services::SetBrowser(_browser.get());
         ConnectLanguage();
         CreateSdks();
         return true;
@@ -93,6 +107,8 @@ bool Application::CreateDevice() {
     auto network = std::make_unique<Platform::Sim::SimNetwork>(*sim);
     _firebase = std::make_unique<Platform::Sim::SimFirebase>(*sim, sim.get());
     _review = std::make_unique<Platform::Sim::SimReview>(sim.get());
+    auto ads = std::make_unique<Platform::Sim::SimAdsSdk>(*sim);
+    auto consent = std::make_unique<Platform::Sim::SimConsentSdk>(*sim);
     std::string error;
     std::optional<std::string> text;
     std::string source;
@@ -129,6 +145,16 @@ bool Application::CreateDevice() {
     // The simulated phone records the vibrations it is asked for (they show in the log).
     _haptics = std::make_unique<Platform::Sim::SimHaptics>();
     Platform::Services::SetHaptics(_haptics.get());
+    _ads = std::move(ads);
+    Platform::Sdks::SetAds(_ads.get());
+    _consent = std::move(consent);
+    Platform::Sdks::SetConsent(_consent.get());
+    _browser = std::make_unique<Platform::Sim::SimBrowser>();
+    Platform::Services::SetBrowser(_browser.get());
+    Ads::TestAdmobController::SetDeviceKeyHandler(
+        [device = _sim](const std::string& key, const std::string& value, std::string& error) {
+            return device->Apply(key, value, error);
+        });
     ConnectLanguage();
     CreateSdks();
     return true;
@@ -292,6 +318,10 @@ void Application::Stop() {
         }
         if (_sim) {
             _sim->CarryOverElapsedTime();
+        }
+        if (_ads) {
+            _ads->OnAppRestart();
+            _consent->OnAppRestart();
         }
         _tweens.reset();
         _icons.reset();

@@ -14,7 +14,12 @@
 #include "engine/tween/TweenDriver.h"
 #include "platform/Device.h"
 
+namespace Platform {
+class IBrowser;
+}
 namespace Platform::Sim {
+class SimAdsSdk;
+class SimConsentSdk;
 class SimHaptics;
 class SimAudioManager;
 class SimDevice;
@@ -71,7 +76,11 @@ public:
     /// The simulated device, or null in system mode.
     Platform::Sim::SimDevice* SimDevice() { return _sim; }
 
-    /// Every log line of the process so far (for `expect log`).
+    /// The simulated ads and consent SDKs, or null in system mode.
+    Platform::Sim::SimAdsSdk* SimAds() { return _ads.get(); }
+    Platform::Sim::SimConsentSdk* SimConsent() { return _consent.get(); }
+
+    /// Every log line of the process so far.
     const std::vector<Engine::LogEntry>& LogLines() const { return *_log; }
     /// Why Start refused to run (another instance holds the data folder, or a headless run
     /// cannot write it), or empty.
@@ -102,6 +111,9 @@ private:
     std::unique_ptr<Platform::INativeToast> _nativeToast;
     std::unique_ptr<Platform::System::DesktopNotifier> _desktopNotifier;
     std::unique_ptr<Platform::NotificationCenter> _notifications;
+    std::unique_ptr<Platform::Sim::SimAdsSdk> _ads;
+    std::unique_ptr<Platform::Sim::SimConsentSdk> _consent;
+    std::unique_ptr<Platform::IBrowser> _browser;
     std::unique_ptr<Engine::Runtime> _runtime;
     std::unique_ptr<Engine::TweenDriver> _tweens;
     std::unique_ptr<Engine::IconRenderPool> _iconPool;  // outlives restarts

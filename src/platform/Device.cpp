@@ -12,6 +12,7 @@ IDevice* g_device = nullptr;
 IHaptics* g_haptics = nullptr;
 IAudioManager* g_audioManager = nullptr;
 INetwork* g_network = nullptr;
+IBrowser* g_browser = nullptr;
 
 // A desktop run without a simulated device has no motor; vibration is optional feedback.
 class NoHaptics final : public IHaptics {
@@ -93,6 +94,14 @@ const char* NetworkReachabilityName(NetworkReachability reachability) {
             return "ReachableViaLocalAreaNetwork";
     }
     return "NotReachable";
+}
+
+IBrowser* Services::Browser() {
+    return g_browser;
+}
+
+void Services::SetBrowser(IBrowser* browser) {
+    g_browser = browser;
 }
 
 }  // namespace Platform

@@ -9,6 +9,7 @@
 namespace Platform {
 
 class IAudioManager;
+class IBrowser;
 class IHaptics;
 class INetwork;
 
@@ -48,6 +49,9 @@ public:
     static INetwork& Network();
     static bool HasNetwork();
     static void SetNetwork(INetwork* network);
+    /// The system browser, or null when none is installed.
+    static IBrowser* Browser();
+    static void SetBrowser(IBrowser* browser);
 };
 
 }  // namespace Platform

@@ -6,6 +6,8 @@ IFirebaseSdk* g_firebase = nullptr;
 INotifications* g_notifications = nullptr;
 IReviewSdk* g_review = nullptr;
 INativeToast* g_nativeToast = nullptr;
+IAdsSdk* g_ads = nullptr;
+IConsentSdk* g_consent = nullptr;
 }  // namespace
 
 IFirebaseSdk* Sdks::Firebase() {
@@ -31,6 +33,19 @@ INativeToast* Sdks::NativeToast() {
 }
 void Sdks::SetNativeToast(INativeToast* toast) {
     g_nativeToast = toast;
+}
+
+IAdsSdk* Sdks::Ads() {
+    return g_ads;
+}
+void Sdks::SetAds(IAdsSdk* ads) {
+    g_ads = ads;
+}
+IConsentSdk* Sdks::Consent() {
+    return g_consent;
+}
+void Sdks::SetConsent(IConsentSdk* consent) {
+    g_consent = consent;
 }
 
 }  // namespace Platform

@@ -2,6 +2,8 @@
 
 namespace Platform {
 
+class IAdsSdk;
+class IConsentSdk;
 class IFirebaseSdk;
 class INotifications;
 class IReviewSdk;
@@ -19,6 +21,10 @@ public:
     static void SetReview(IReviewSdk* review);
     static INativeToast* NativeToast();
     static void SetNativeToast(INativeToast* toast);
+    static IAdsSdk* Ads();
+    static void SetAds(IAdsSdk* ads);
+    static IConsentSdk* Consent();
+    static void SetConsent(IConsentSdk* consent);
 };
 
 }  // namespace Platform

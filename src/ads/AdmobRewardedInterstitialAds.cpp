@@ -1,0 +1,101 @@
+#include "ads/AdmobRewardedInterstitialAds.h"
+
+#include "engine/core/Log.h"
+#include "platform/Device.h"
+#include "platform/IAdsSdk.h"
+#include "platform/Sdks.h"
+
+namespace Ads::Controllers {
+
+AdmobRewardedInterstitialAds::AdmobRewardedInterstitialAds(
+    std::string rewardedInterId,
+    std::shared_ptr<const Configs::RewardedInterstitialAdsConfig> config, IServiceHost* host,
+    std::function<Platform::AdRequest()> funcAdRequest, std::function<void()> anyVideoShown,
+    std::function<bool()> isEnabled, std::function<bool()> isAdBlocked,
+    std::function<void(bool)> setShowingState)
+    : _rewardedInterId(std::move(rewardedInterId)) {
+    if (_rewardedInterId.empty()) {
+        Engine::Log::Error("Admob Rewarded Interstitial Ad: ad id is null or empty");
+        return;
+    }
+    _config = std::move(config);
+    _host = host;
+    _getAdRequest = std::move(funcAdRequest);
+    _anyVideoShown = std::move(anyVideoShown);
+    _isEnabled = std::move(isEnabled);
+    _isAdBlocked = std::move(isAdBlocked);
+    _setShowingState = std::move(setShowingState);
+    LoadAd();
+}
+
+AdmobRewardedInterstitialAds::~AdmobRewardedInterstitialAds() = default;
+
+void AdmobRewardedInterstitialAds::OnInternetConnected() {
+    LoadAd();
+}
+
+void AdmobRewardedInterstitialAds::LoadAd() {
+    _rewardedInterstitialAd = nullptr;
+    Platform::IAdsSdk* sdk = Platform::Sdks::Ads();
+    if (_rewardedInterId.empty() || !sdk) {
+        return;
+    }
+    std::weak_ptr<int> alive = _alive;
+    sdk->Load(Platform::AdFormat::RewardedInterstitial, _rewardedInterId,
+              _getAdRequest ? _getAdRequest() : Platform::AdRequest{},
+              [this, alive](std::shared_ptr<Platform::IFullScreenAd> ad,
+                            std::optional<Platform::AdError> error) {
+                  if (alive.expired()) {
+                      return;
+                  }
+                  if (error) {
+                      Engine::Log::Info("Rewarded interstitial ad failed to load with error: " +
+                                        error->message);
+                      return;
+                  }
+                  if (!ad) {
+                      Engine::Log::Info("Rewarded interstitial ad failed to load.");
+                      return;
+                  }
+                  _rewardedInterstitialAd = ad;
+                  ad->OnAdFullScreenContentFailed = [alive](const Platform::AdError& e) {
+                      if (!alive.expired()) {
+                          Engine::Log::Info("Rewarded interstitial ad has failed to present: " +
+                                            e.message);
+                      }
+                  };
+                  ad->OnAdFullScreenContentOpened = [alive] {
+                      if (!alive.expired()) {
+                          Engine::Log::Info("Rewarded interstitial ad did present.");
+                      }
+                  };
+                  ad->OnAdFullScreenContentClosed = [this, alive] {
+                      if (alive.expired()) {
+                          return;
+                      }
+                      LoadAd();
+                      _anyVideoShown();
+                      _setShowingState(false);
+                      Engine::Log::Info("Rewarded interstitial ad did dismiss.");
+                  };
+              });
+}
+
+void AdmobRewardedInterstitialAds::ShowRewardedInterstitialAd(
+    std::function<void(const Platform::AdReward&)> userEarnedReward, std::function<void()>,
+    std::function<void()> adNotAvailable) {
+    // Built without an identifier it holds no predicates: nothing to show.
+    if (!_isEnabled || !_isEnabled() || _isAdBlocked()) {
+        return;
+    }
+    if (!_rewardedInterstitialAd) {
+        if (adNotAvailable) {
+            adNotAvailable();
+        }
+        return;
+    }
+    _setShowingState(true);
+    _rewardedInterstitialAd->Show(std::move(userEarnedReward));
+}
+
+}  // namespace Ads::Controllers

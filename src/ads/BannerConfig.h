@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/ConfigAsset.h"
+
+namespace Ads::Configs {
+
+/// The bottom banner.
+class BannerConfig : public Engine::ConfigAsset {
+public:
+    /// The banner height assumed before the real one is known, in density-independent units
+    /// (160 per inch).
+    float DefaultBannerDpi() const { return defaultBannerDpi; }
+
+    void Reflect(Engine::FieldVisitor& v) override;
+
+    float defaultBannerDpi = 50;
+};
+
+}  // namespace Ads::Configs
