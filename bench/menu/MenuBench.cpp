@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -35,7 +36,8 @@ using ProjectConstants::UIScreenType;
 
 namespace {
 
-/// A content root whose loading screen takes no time, so a start reaches the menu at once.
+/// A content root whose first scene and loading screen take no time, so a start reaches the
+/// menu at once.
 const fs::path& NoPauseContent() {
     // Never freed, so it outlives the exit handler that removes the folder.
     static const fs::path& root = *new fs::path([] {
@@ -50,6 +52,30 @@ const fs::path& NoPauseContent() {
             }
         }
         std::ofstream(dir / "templates/screens/Loading.json") << loading.dump(1);
+        // The first scene's bar too: the start goes from it to the main scene without a pause
+        // (consent is not required on the default device).
+        fs::create_directories(dir / "scenes");
+        std::ifstream firstIn(fs::path(GW_CONTENT_SOURCE_DIR) / "scenes/First.json");
+        nlohmann::json first = nlohmann::json::parse(firstIn);
+        std::function<void(nlohmann::json&)> zero = [&](nlohmann::json& node) {
+            if (node.contains("components")) {
+                for (auto& c : node["components"]) {
+                    if (c.value("type", "") == "BootstrapperFakeLoading") {
+                        c["_fakeTimeValue"] = 0;
+                        c["_stopTimeValue"] = 0;
+                    }
+                }
+            }
+            if (node.contains("children")) {
+                for (auto& child : node["children"]) {
+                    zero(child);
+                }
+            }
+        };
+        for (auto& object : first["objects"]) {
+            zero(object);
+        }
+        std::ofstream(dir / "scenes/First.json") << first.dump(1);
         std::ofstream(dir / "to_menu.txt") << "wait-until screen Main 1\n";
         std::ofstream(dir / "to_drawn_menu.txt")
             << "wait-until screen Main 1\nscreenshot " << (dir / "menu.png").string() << "\n";
@@ -117,6 +143,19 @@ void BM_ColdStartToMenu(benchmark::State& state) {
     ProcessRun(state, {"--headless", "--content", NoPauseContent().string(), "--script",
                        (NoPauseContent() / "to_menu.txt").string()});
 }
+/// The same start with the main scene as build index 0, as before the first scene existed: the
+/// difference is what the first scene costs.
+void BM_ColdStartToMenuWithoutFirstScene(benchmark::State& state) {
+    static const fs::path& only = *new fs::path([] {
+        fs::path dir = NoPauseContent() / "main_first";
+        fs::create_directories(dir / "scenes");
+        std::ofstream(dir / "scenes/BuildSettings.json") << R"({ "scenes": ["scenes/Main.json"] })";
+        return dir;
+    }());
+    ProcessRun(state,
+               {"--headless", "--content", only.string(), "--content", NoPauseContent().string(),
+                "--script", (NoPauseContent() / "to_menu.txt").string()});
+}
 void BM_ColdStartToDrawnMenu(benchmark::State& state) {
     ProcessRun(state, {"--headless", "--content", NoPauseContent().string(), "--script",
                        (NoPauseContent() / "to_drawn_menu.txt").string()});
@@ -168,7 +207,7 @@ struct MenuApp {
             app.reset();
             return;
         }
-        for (int i = 0; i < 10 && OpenType() != UIScreenType::Main; ++i) {
+        for (int i = 0; i < 120 && OpenType() != UIScreenType::Main; ++i) {
             app->StepFrame();
         }
         for (int i = 0; i < 10; ++i) {  // entries start, colour and begin their culling checks
@@ -310,6 +349,10 @@ void BM_PeakMemoryEveryCategory(benchmark::State& state) {
 BENCHMARK(BM_ProcessFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ColdStartToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ColdStartAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ColdStartToMenuWithoutFirstScene)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_ColdStartToDrawnMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MenuFrameUpdate)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_MenuDrawSoftware)->Unit(benchmark::kMillisecond);
