@@ -93,10 +93,12 @@ TEST_F(DataFolderProcessTest, ASecondInstanceIsRefusedAndNoProfileIsReset) {
     const char* env = std::getenv("GW_TWO_INSTANCE_ROUNDS");
     const int rounds = env ? std::atoi(env) : 20;  // 1,000 in the long run (tests/app/README.md)
     const int restarts = 5;
+    // Each run counts its session once the first scene gave way to the main scene.
     std::string script;
     for (int i = 0; i < restarts; ++i) {
-        script += "wait 0.2\nrestart\n";
+        script += "wait-until screen Loading 10\nrestart\n";
     }
+    script += "wait-until screen Loading 10\n";
     const fs::path scriptPath = Script(script);
     const fs::path data = _dir / "data";
     int session = 0;
