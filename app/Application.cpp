@@ -133,6 +133,19 @@ bool Application::CreateDevice() {
         Engine::Log::Error("--language: " + error);
         return false;
     }
+    std::string networkMode = "simulated";
+    if (auto it = profile.find("network.mode"); it != profile.end() && it->is_string()) {
+        networkMode = it->get<std::string>();
+    } else if (auto nested = profile.find("network");
+               nested != profile.end() && nested->is_object() && nested->contains("mode") &&
+               (*nested)["mode"].is_string()) {
+        networkMode = (*nested)["mode"].get<std::string>();
+    }
+    if (networkMode != "simulated" && networkMode != "system") {
+        Engine::Log::Error("Device profile " + source +
+                           ": network.mode takes simulated or system, not \"" + networkMode + "\"");
+        return false;
+    }
     _sim = sim.get();
     _device = std::move(sim);
     Platform::Services::SetDevice(_device.get());
@@ -140,7 +153,18 @@ bool Application::CreateDevice() {
     _audioManager->SetPanelPresenter(
         [](int index, int max) { SimVolumePanel::Present(index, max); });
     Platform::Services::SetAudioManager(_audioManager.get());
-    _network = std::move(network);
+    if (networkMode == "system") {
+        // The simulated phone on the machine's real network: its keys no longer apply.
+        _network = std::make_unique<Platform::System::SystemNetwork>();
+        for (const char* key : {"network", "network.reach", "network.latency"}) {
+            _sim->RegisterKey(key, [key](const std::string&, std::string& e) {
+                e = std::string(key) + ": the device profile puts the network in system mode";
+                return false;
+            });
+        }
+    } else {
+        _network = std::move(network);
+    }
     Platform::Services::SetNetwork(_network.get());
     // The simulated phone records the vibrations it is asked for (they show in the log).
     _haptics = std::make_unique<Platform::Sim::SimHaptics>();
