@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "connectivity/ConnectionTest.h"
+#include "engine/core/ConfigAsset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "tests/connectivity/ConnectivityFixture.h"
@@ -292,6 +294,56 @@ TEST_F(InternetConnectionMonitorTest, PingsGoToTheConfiguredAddressWithTheWaitin
     config->pingAddress = "192.0.2.7";
     MakeMonitor(config)->ForceConnectionCheck(nullptr);
     EXPECT_EQ(network->LastPingAddress(), "192.0.2.7");
+}
+
+}  // namespace
+}  // namespace InternetConnectionMonitoring::Testing
+
+namespace InternetConnectionMonitoring::Testing {
+namespace {
+
+struct AvailabilityCase {
+    const char* name;
+    const char* network;
+    const char* latency;
+    float timeOut;
+    double settledBy;  // seconds after which the answer is in
+    bool available;
+};
+
+class ConnectionTestTest : public ConnectivityFixture,
+                           public ::testing::WithParamInterface<AvailabilityCase> {};
+
+TEST_P(ConnectionTestTest, AnswersOnceWithinItsTimeout) {
+    const AvailabilityCase& c = GetParam();
+    Device("network", c.network);
+    Device("network.latency", c.latency);
+    std::vector<bool> answers;
+    ConnectionTest::IsConnectionAvailable(c.timeOut, [&](bool ok) { answers.push_back(ok); });
+    if (c.settledBy > 0.02) {
+        Seconds(c.settledBy - 0.02);
+        EXPECT_TRUE(answers.empty()) << "too early";
+    }
+    Seconds(0.04);
+    EXPECT_EQ(answers, std::vector<bool>{c.available});
+    Seconds(c.timeOut + 1);
+    EXPECT_EQ(answers.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConnectionTestTest,
+    ::testing::Values(AvailabilityCase{"Offline", "offline", "0.05", 1, 0, false},
+                      AvailabilityCase{"Answers", "online", "0.3", 1, 0.3, true},
+                      AvailabilityCase{"SilentHost", "online", "never", 1.5, 1.5, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConnectivityFixture, ConnectionTestPingsTheConfiguredAddress) {
+    ConnectionTest::IsConnectionAvailable(1, nullptr);
+    EXPECT_EQ(network->LastPingAddress(),
+              Engine::ConfigAsset::Load<InternetConnectionMonitorConfig>(
+                  "config/InternetConnectionMonitorConfig.json")
+                  ->PingAddress());
+    EXPECT_FALSE(network->LastPingAddress().empty());
 }
 
 }  // namespace
