@@ -86,26 +86,22 @@ void InternetConnectionMonitor::DebugLog(std::string_view message) const {
 Engine::Task InternetConnectionMonitor::Attempt(AttemptResult& out) {
     const double waitingTime = config ? config->PingWaitingTime() : 0.0;
     auto& network = Platform::Services::Network();
-    std::shared_ptr<Platform::IPing> ping =
+    const std::shared_ptr<Platform::IPing> ping =
         network.StartPing(config ? config->PingAddress() : std::string(), waitingTime);
     const double start = Engine::Time::TimeSinceStart();
-    switch (network.Reachability()) {
-        case Platform::NetworkReachability::NotReachable:
-            out = AttemptResult::Unreachable;
-            co_return;
-        case Platform::NetworkReachability::ReachableViaCarrierDataNetwork:
-            if (!config || !config->AllowCarrierDataNetwork()) {
-                out = AttemptResult::Unreachable;
-                co_return;
-            }
-            break;
-        case Platform::NetworkReachability::ReachableViaLocalAreaNetwork:
-            break;
+    const Platform::NetworkReachability reach = network.Reachability();
+    const bool carrierRefused =
+        reach == Platform::NetworkReachability::ReachableViaCarrierDataNetwork &&
+        !(config && config->AllowCarrierDataNetwork());
+    if (reach == Platform::NetworkReachability::NotReachable || carrierRefused) {
+        out = AttemptResult::Unreachable;
+        co_return;
     }
-    co_await Engine::Until([ping, start, waitingTime] {
-        return ping->IsDone() || Engine::Time::TimeSinceStart() - start >= waitingTime;
+    Platform::IPing* pending = ping.get();  // owned by this frame until the attempt ends
+    co_await Engine::Until([pending, start, waitingTime] {
+        return pending->IsDone() || Engine::Time::TimeSinceStart() - start >= waitingTime;
     });
-    if (ping->IsDone()) {
+    if (pending->IsDone()) {
         DebugLog("PING DONE, STATE: CONNECTED");
         out = AttemptResult::Success;
     } else {
