@@ -2,9 +2,17 @@
 
 #include <optional>
 
+#include <unistd.h>
 #include "connectivity/ConnectionTest.h"
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/ConfigAsset.h"
+#include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "tests/connectivity/ConnectivityFixture.h"
 
@@ -344,6 +352,50 @@ TEST_F(ConnectivityFixture, ConnectionTestPingsTheConfiguredAddress) {
                   "config/InternetConnectionMonitorConfig.json")
                   ->PingAddress());
     EXPECT_FALSE(network->LastPingAddress().empty());
+}
+
+}  // namespace
+}  // namespace InternetConnectionMonitoring::Testing
+
+namespace InternetConnectionMonitoring::Testing {
+namespace {
+
+// Two scenes that both carry a monitor, as the first and the main scene do.
+TEST_F(ConnectivityFixture, TheFirstMonitorOutlivesItsSceneAndTheNextScenesCopyGoes) {
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("gw-monitor-scenes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "scenes");
+    const char* scene = R"({"name": "S", "objects": [{"name": "InternetConnectionMonitor",
+        "components": [{"type": "InternetConnectionMonitor",
+                        "config": "config/InternetConnectionMonitorConfig.json"}]}]})";
+    std::ofstream(root / "scenes/A.json") << scene;
+    std::ofstream(root / "scenes/B.json") << scene;
+    std::vector<std::filesystem::path> roots = Engine::Content::Roots();
+    roots.insert(roots.begin(), root);
+    Engine::Content::SetRoots(roots);
+
+    world->runtime().SetBuildList({"scenes/A.json", "scenes/B.json"});
+    ASSERT_TRUE(world->runtime().LoadSceneImmediate(0));
+    Engine::Handle<InternetConnectionMonitor> first(InternetConnectionMonitor::Instance());
+    ASSERT_TRUE(first);
+    Seconds(0.2);
+    EXPECT_EQ(first->ConnectionState(), ConnectionState::Connected);
+
+    world->runtime().LoadScene(1);
+    world->Frames(2);
+    EXPECT_TRUE(first) << "kept across the scene load";
+    EXPECT_EQ(InternetConnectionMonitor::Instance(), first.Get());
+    int monitors = 0;
+    for (Engine::Scene* s : world->runtime().LoadedScenes()) {
+        for (const auto& object : s->Roots()) {
+            monitors += object->GetComponent<InternetConnectionMonitor>() != nullptr;
+        }
+    }
+    EXPECT_EQ(monitors, 1) << "the second scene's copy destroyed itself";
+    Seconds(20);
+    EXPECT_EQ(Logged("MONITOR STARTED"), 1);
+    EXPECT_EQ(Logged("NEW CONNECT CIRCLE"), 2) << "the first monitor's loop goes on";
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
