@@ -14,7 +14,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "localization/SystemLanguageProvider.h"
 #include "tests/menu/MenuFixture.h"
 #include "tests/menu/MenuTestContent.h"
 #include "ui/UIService.h"
@@ -111,6 +114,27 @@ TEST_F(MenuScreensTest, EveryButtonOfTheAppsTemplatesGivesPressFeedback) {
         }
     }
     EXPECT_GE(buttons, 8);
+}
+
+// The smallest phone the app is laid out for: every entry's title stays inside its tile.
+TEST_F(MenuScreensTest, EveryTitleFitsItsTileOnASmallScreenInEveryLanguage) {
+    for (const char* language :
+         {"English", "Russian", "German", "Portuguese", "Japanese", "ChineseSimplified"}) {
+        DTools::SystemLanguageProvider::Set([language] { return std::string(language); });
+        Restart();
+        Engine::Screen::SetSize(320, 480);
+        SkipLoading();
+        Frames(3);
+        for (auto* entry : Grid()->GetComponentsInChildren<CategoryButton>(true)) {
+            auto* title =
+                entry->GetGameObject().Find("Content/Title")->GetComponent<Engine::Text>();
+            ASSERT_NE(title, nullptr);
+            auto layout = title->GetLayout();
+            EXPECT_TRUE(layout->fits) << language << ": " << title->GetText();
+            EXPECT_LE(layout->lines.size(), 2u) << language << ": " << title->GetText();
+        }
+    }
+    DTools::SystemLanguageProvider::Set(nullptr);
 }
 
 TEST_F(MenuScreensTest, SpecialEntriesComeFirst) {

@@ -45,6 +45,40 @@ TEST_F(TextLabelTest, BestFitChoosesTheLargestSizeThatFitsAndReportsIt) {
     EXPECT_EQ(label->ChosenFontSize(), static_cast<int>(label->FontSize()));
 }
 
+TEST_F(TextLabelTest, AOneLineTitleShrinksToItsFloorAndOnlyThenWraps) {
+    struct Case {
+        const char* text;
+        size_t lines;
+        bool atMax;
+    };
+    const std::vector<Case> cases = {
+        {"Farts", 1, true},                                          // fits as it is
+        {"Hair Clippers of Doom", 1, false},                         // shrinks, one line
+        {"Clippers for the hair and the beard and more", 2, false},  // too wide at the floor: wraps
+    };
+    for (const Case& c : cases) {
+        auto* label = MakeLabel<Text>({220, 80}, c.text);
+        label->SetBestFitRange(18, 30);
+        label->SetBestFit(true);
+        label->SetWrap(false);
+        auto layout = label->GetLayout();
+        EXPECT_EQ(layout->lines.size(), 1u) << c.text << ": without the switch, one line";
+        TextSettings settings;
+        settings.text = c.text;
+        settings.font = label->Font();
+        settings.size = {220, 80};
+        settings.bestFit = true;
+        settings.minSize = 18;
+        settings.maxSize = 30;
+        settings.wrap = false;
+        settings.wrapWhenTooLong = true;
+        layout = UiAssets::Text()->Layout(settings);
+        EXPECT_TRUE(layout->fits) << c.text;
+        EXPECT_EQ(layout->lines.size() > 1, c.lines > 1) << c.text;
+        EXPECT_EQ(layout->fontSize == 30, c.atMax) << c.text;
+    }
+}
+
 TEST_F(TextLabelTest, ShapedOnceUntilSomethingThatMattersChanges) {
     auto* label = MakeLabel<RichText>({400, 100}, "Hello");
     label->GetLayout();

@@ -89,7 +89,7 @@ std::string TextRenderer::Key(const TextSettings& s) {
     }
     key += static_cast<char>(s.alignment);
     key += static_cast<char>((s.wrap ? 1 : 0) | (s.bestFit ? 2 : 0) | (s.richText ? 4 : 0) |
-                             (s.truncate ? 8 : 0));
+                             (s.truncate ? 8 : 0) | (s.wrapWhenTooLong ? 16 : 0));
     key += std::to_string(s.minSize) + ',' + std::to_string(s.maxSize);
     for (const auto& sprite : s.sprites) {
         key += ',' + std::to_string(reinterpret_cast<uintptr_t>(sprite.get()));
@@ -108,18 +108,27 @@ std::shared_ptr<const TextLayout> TextRenderer::Layout(const TextSettings& setti
     auto chars = RichTextParser::Parse(settings.text, settings.richText, settings.color);
     std::shared_ptr<TextLayout> layout;
     if (settings.bestFit) {
-        int lo = std::min(settings.minSize, settings.maxSize);
-        int hi = std::max(settings.minSize, settings.maxSize);
-        lo = std::max(lo, 1);
-        while (lo <= hi) {
-            int mid = lo + (hi - lo) / 2;
-            auto candidate = Build(settings, chars, mid);
-            if (candidate->fits) {
-                layout = candidate;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
+        auto bestFit = [&](const TextSettings& fit) {
+            std::shared_ptr<TextLayout> best;
+            int lo = std::max(1, std::min(fit.minSize, fit.maxSize));
+            int hi = std::max(fit.minSize, fit.maxSize);
+            while (lo <= hi) {
+                int mid = lo + (hi - lo) / 2;
+                auto candidate = Build(fit, chars, mid);
+                if (candidate->fits) {
+                    best = candidate;
+                    lo = mid + 1;
+                } else {
+                    hi = mid - 1;
+                }
             }
+            return best;
+        };
+        layout = bestFit(settings);
+        if (!layout && !settings.wrap && settings.wrapWhenTooLong) {
+            TextSettings wrapped = settings;
+            wrapped.wrap = true;
+            layout = bestFit(wrapped);
         }
         if (!layout) {
             layout =

@@ -26,6 +26,9 @@ struct TextSettings {
     Vector2 size;
     /// Wrap lines at the rectangle's width; off lets lines run over.
     bool wrap = true;
+    /// With wrap off and best fit on: a text too wide for one line even at `minSize` wraps
+    /// after all (best fit again), rather than running over the rectangle's sides.
+    bool wrapWhenTooLong = false;
     /// Leave out lines that would end below the rectangle (vertical truncation); off lets
     /// them overflow.
     bool truncate = false;

@@ -198,6 +198,7 @@ void TextLabel::Reflect(FieldVisitor& v) {
     v.Field("fontSize", _settings.fontSize);
     v.Field("alignment", _settings.alignment);
     v.Field("wrap", _settings.wrap);
+    v.Field("wrapWhenTooLong", _settings.wrapWhenTooLong);
     v.Field("lineSpacing", _settings.lineSpacing);
     v.Field("bestFit", _settings.bestFit);
     v.Field("minSize", _settings.minSize);
