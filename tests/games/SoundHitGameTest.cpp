@@ -90,6 +90,19 @@ TEST_F(SoundHitGameTest, ATapDuringTheRiseIsAMissAndATapWhenUpIsAHit) {
     EXPECT_EQ(SoundHitGame::Score(), 1);
 }
 
+TEST_F(SoundHitGameTest, ATapWhileTheCardSinksIsAMiss) {
+    Open();
+    HitGameCard* card = WaitRising();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return card->Shown(); }, 1));
+    ASSERT_TRUE(FramesUntil([&] { return !card->Shown(); }, 2));  // the sink has begun
+    EXPECT_FALSE(card->IsPlaying());
+    Tap(card);
+    EXPECT_FALSE(card->Completed());
+    EXPECT_EQ(SoundHitGame::Score(), 0);
+    EXPECT_EQ(Record(), 0);
+}
+
 TEST_F(SoundHitGameTest, AllHitPlaysTheWinSoundThenTheNextDealCarriesTheScoreAndTheMenuResetsIt) {
     Open();
     Engine::Handle<SoundHitGame> first(game);

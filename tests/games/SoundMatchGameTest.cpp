@@ -1,7 +1,9 @@
 #include <map>
 
+#include "engine/core/ConfigAsset.h"
 #include "engine/core/Prefab.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "games/MatchGameCard.h"
 #include "games/SoundMatchGame.h"
 #include "tests/games/GamesFixture.h"
@@ -89,6 +91,37 @@ TEST_F(SoundMatchGameTest, TheDealHasEverySoundOnAPairOfCardsFromDifferentCatego
     }
     EXPECT_EQ(game->CardsToOpen(), 12);
     EXPECT_FALSE(game->GetGameObject().Find("LoadingPanel")->ActiveSelf());
+}
+
+TEST_F(SoundMatchGameTest, ACardTurnsOnWhenItsClipArrivesOrAtOnceWhenTheClipIsThere) {
+    OpenGame(UIScreenType::SoundMatchGame);
+    game = Opened<SoundMatchGame>();
+    MatchGameCard* card = game->AllCards().front().Get();
+    EXPECT_FALSE(card->Enabled());
+    EXPECT_FALSE(card->GetComponent<Engine::Button>()->IsInteractable());
+    EXPECT_TRUE(game->GetGameObject().Find("LoadingPanel")->ActiveSelf());
+    ASSERT_TRUE(FramesUntil([&] { return card->Enabled(); }, 1));
+    EXPECT_TRUE(card->GetComponent<Engine::Button>()->IsInteractable());
+    auto* group = card->GetComponent<Engine::CanvasGroup>();
+    EXPECT_LT(group->Alpha(), 0.5f);  // fades in from the dimmed look
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(group->Alpha(), 1);
+    EXPECT_FALSE(game->GetGameObject().Find("LoadingPanel")->ActiveSelf());
+
+    // Every clip of the catalogue already there: the next deal starts enabled.
+    Back();
+    Seconds(0.5);  // the game has gone and released its clips
+    auto catalogue = Engine::ConfigAsset::Load<SoundsHolder>("catalogues/MainSounds.json");
+    for (const auto& category : catalogue->SoundCategories()) {
+        category->LoadSounds();
+    }
+    Frames(2);
+    OpenGame(UIScreenType::SoundMatchGame);
+    game = Opened<SoundMatchGame>();
+    for (const auto& c : game->AllCards()) {
+        EXPECT_TRUE(c->Enabled());
+        EXPECT_TRUE(c->GetComponent<Engine::Button>()->IsInteractable());
+    }
 }
 
 TEST_F(SoundMatchGameTest, AMismatchedPairClosesBothAfterTheSecondSoundPlayed) {

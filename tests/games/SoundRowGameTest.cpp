@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/DataService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -143,6 +145,39 @@ TEST_F(SoundRowGameTest, ACardMayComeBackLaterInARowButNeverRightAfterItself) {
         RepeatRow();
     }
     EXPECT_TRUE(cameBack);
+}
+
+TEST_F(SoundRowGameTest, AGameOpenedWhileTheLastOneClosesKeepsTheClipsTheyShare) {
+    Open();
+    bool shared = false;
+    for (int attempt = 0; attempt < 8 && !shared; ++attempt) {
+        std::vector<const SoundsHolder::SoundCategory*> before;
+        for (const auto& c : game->Cards()) {
+            before.push_back(c->Category().get());
+        }
+        Back();     // the old screen fades out for a moment and is destroyed after
+        Frames(1);  // the menu wires its buttons when it starts
+        Ui().Screens()
+            .OpenedScreen()
+            ->GetGameObject()
+            .Find("List/GameSoundRowGame")
+            ->GetComponent<Engine::Button>()
+            ->Press();
+        game = Opened<SoundRowGame>();
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return game->Inited(); }, 1));
+        WaitRowShown();  // long after the old screen was destroyed
+        for (const auto& c : game->Cards()) {
+            if (std::find(before.begin(), before.end(), c->Category().get()) != before.end()) {
+                shared = true;
+                EXPECT_TRUE(c->ChosenSound()->Clip()) << c->Category()->key;
+            }
+        }
+        RepeatRow();  // the game still plays
+        EXPECT_EQ(game->Row().size(), 3u);
+        Seconds(0.5);
+    }
+    EXPECT_TRUE(shared) << "no deal shared a category with the one before";
 }
 
 class SoundRowGameLeaveTest : public SoundRowGameTest,
