@@ -2,34 +2,23 @@
 
 #include "ads/IServiceHost.h"
 #include "ads/RewardedAdsConfig.h"
+#include "analytics/ToastMessage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
+#include "localization/DLocalizationManager.h"
 #include "platform/Device.h"
 #include "platform/IAdsSdk.h"
 #include "platform/Sdks.h"
 
 namespace Ads::Controllers {
 namespace {
-std::function<void(const std::string&)>& Toast() {
-    static std::function<void(const std::string&)> toast;
-    return toast;
-}
-
 void ShowToast(const std::string& key) {
-    if (key.empty()) {
-        return;
-    }
-    if (Toast()) {
-        Toast()(key);
-    } else {
-        Engine::Log::Info("Rewarded video toast: " + key);
+    if (!key.empty()) {
+        Gigglewick::ToastMessage::ShowCustom(
+            DTools::DLocalizationManager::Instance().GetLocalText(key));
     }
 }
 }  // namespace
-
-void AdmobRewardedAds::SetToast(std::function<void(const std::string& key)> toast) {
-    Toast() = std::move(toast);
-}
 
 AdmobRewardedAds::AdmobRewardedAds(std::string rewardId,
                                    std::shared_ptr<const Configs::RewardedAdsConfig> config,

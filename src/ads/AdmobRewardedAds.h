@@ -43,10 +43,6 @@ public:
     bool VideoIsRequested() const { return _videoIsRequested; }
     bool HasLoadedAd() const { return _rewardBasedVideo != nullptr; }
 
-    /// Shows the localized text of a key as a short toast; the app installs it where its toasts
-    /// live. Without one the texts go to the log.
-    static void SetToast(std::function<void(const std::string& key)> toast);
-
 private:
     void RequestRewardBasedVideo();
     void Answer(ShowResult result);
