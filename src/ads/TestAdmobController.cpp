@@ -101,7 +101,13 @@ void TestAdmobController::BuildButtons() {
         {"ShowPrivacyOptionsForm", &TestAdmobController::ShowPrivacyOptionsForm},
     };
     for (const auto& [name, op] : operations) {
-        AddButton(ops, std::string("Dev") + name, name, [this, op] { (this->*op)(); });
+        // The panel steps aside, so that the ad, form or popup it asked for is seen.
+        AddButton(ops, std::string("Dev") + name, name, [this, op] {
+            if (Engine::GameObject* panel = _panel.Get()) {
+                panel->SetActive(false);
+            }
+            (this->*op)();
+        });
     }
     Engine::GameObject* keys = _deviceKeys.Get();
     for (const std::string& pair : _deviceKeyButtons) {
