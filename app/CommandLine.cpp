@@ -20,6 +20,8 @@ std::string Usage() {
            "  (no options)            open the app in a window\n"
            "  --headless --script F   run scenario F on the virtual clock; exit 0 when every\n"
            "                          expectation held, 1 otherwise\n"
+           "  --headless --monkey N   N random user actions on what is on screen (--seed S\n"
+           "                          picks the run); prints the longest frame and the memory\n"
            "  --data-dir DIR          persistent data folder (default: the XDG data folder)\n"
            "  --device FILE           simulated device profile (JSON)\n"
            "  --language CODE         system language of the simulated device (EN, RU, ...)\n"
@@ -103,6 +105,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 error = "--platform is sim or system, not " + o.platform;
                 return std::nullopt;
             }
+        } else if (a == "--monkey") {
+            long long n = 0;
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            if (!ParseInt(v, 1, 1LL << 40, n)) {
+                error = "--monkey takes a number of events, not " + v;
+                return std::nullopt;
+            }
+            o.monkeyEvents = n;
         } else if (a == "--seed" || a == "--fps") {
             long long n = 0;
             if (!value(v)) {
@@ -128,8 +140,12 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         error = "--script needs --headless";
         return std::nullopt;
     }
-    if (o.headless && o.script.empty() && !o.validateContent) {
-        error = "--headless needs --script FILE";
+    if (o.monkeyEvents > 0 && (!o.headless || !o.script.empty())) {
+        error = "--monkey needs --headless and no --script";
+        return std::nullopt;
+    }
+    if (o.headless && o.script.empty() && !o.validateContent && o.monkeyEvents == 0) {
+        error = "--headless needs --script FILE or --monkey N";
         return std::nullopt;
     }
     // Named inputs that are not there: the run would only fail later, less clearly.

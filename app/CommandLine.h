@@ -28,6 +28,8 @@ struct Options {
     std::string platform = "sim";
     std::vector<std::filesystem::path> contentDirs;
     bool help = false;
+    /// `--monkey N`: N random user actions instead of a script (headless).
+    long long monkeyEvents = 0;
 };
 
 /// Parses argv; on a bad command line returns none with `error` set.

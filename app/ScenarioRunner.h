@@ -35,6 +35,11 @@ public:
     /// Returns the process exit code: 0 when every command succeeded.
     int Run(const std::filesystem::path& script);
 
+    /// Runs one command line's words as a script line would (for the monkey).
+    bool RunCommand(const std::vector<std::string>& words, std::string& failure) {
+        return Execute(words, failure);
+    }
+
     /// Splits a line into words; "double quoted" words may hold spaces and \" escapes.
     static bool Tokenize(const std::string& line, std::vector<std::string>& words,
                          std::string& error);

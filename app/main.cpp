@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentValidator.h"
 #include "app/Display.h"
+#include "app/MonkeyRunner.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScratchFolder.h"
 #include "app/UiCommands.h"
@@ -35,6 +36,9 @@ int RunScenario(Options options) {
     UiCommands ui(runner, app, *display);
     UiServiceConditions::Register(runner, ui);
     AnalyticsCommands::Register(runner, app);
+    if (options.monkeyEvents > 0) {
+        return MonkeyRunner(runner, app).Run(options.monkeyEvents, options.seed.value_or(1));
+    }
     return runner.Run(options.script);
 }
 

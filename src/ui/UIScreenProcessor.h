@@ -56,9 +56,10 @@ public:
     /// Oldest first; the back key takes the last.
     const std::vector<std::shared_ptr<ScreenOpenProperties>>& History() const { return _history; }
     const Options& GetOptions() const { return _options; }
+    /// The template of a screen type, or null (content validation asks too).
+    const Engine::TemplateAsset* FindTemplate(ProjectConstants::UIScreenType type) const;
 
 private:
-    const Engine::TemplateAsset* FindTemplate(ProjectConstants::UIScreenType type) const;
 
     Options _options;
     Engine::Handle<UIScreen> _openedScreen;

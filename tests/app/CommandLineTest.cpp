@@ -81,7 +81,7 @@ TEST(CommandLineTest, RefusesBadInput) {
           Case{{"--seed", "-1"}, "--seed takes a non-negative integer, not -1"},
           Case{{"--script"}, "--script needs a value"},
           Case{{"--script", "s.txt"}, "--script needs --headless"},
-          Case{{"--headless"}, "--headless needs --script FILE"},
+          Case{{"--headless"}, "--headless needs --script FILE or --monkey N"},
           Case{{"--headless", "--script", "/no/such/s.txt"},
                "--script /no/such/s.txt: no such file"},
           Case{{"--device", "/no/such.json"}, "--device /no/such.json: no such file"},

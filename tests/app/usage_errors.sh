@@ -21,7 +21,7 @@ check() {
 }
 check "unknown option --frobnicate" --frobnicate
 check "--fps takes 1 to 1000, not 0" --fps 0
-check "--headless needs --script FILE" --headless
+check "--headless needs --script FILE or --monkey N" --headless
 check "--script needs --headless" --script x.txt
 check "--script /no/such/x.txt: no such file" --headless --script /no/such/x.txt
 check "--content /no/such/folder: no such folder" --content /no/such/folder

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -46,10 +47,14 @@ pid_t StartSaver(const std::filesystem::path& dir) {
 // A save killed at any moment leaves the previous record or the next one, never a torn file.
 TEST_F(DataServiceCrashTest, KilledSavesLeaveTheOldOrTheNewRecord) {
 #if defined(__SANITIZE_ADDRESS__)
-    const int kills = 150;  // the sanitised run is several times slower per start
+    int kills = 150;  // the sanitised run is several times slower per start
 #else
-    const int kills = 500;
+    int kills = 500;
 #endif
+    // The long run before a release: GW_KILLS=5000.
+    if (const char* env = std::getenv("GW_KILLS")) {
+        kills = std::atoi(env);
+    }
     const std::filesystem::path file = dataDir() / "GameData.json";
     std::mt19937 rng(42);
     std::uniform_int_distribution<int> delayMicros(0, 1500);
