@@ -63,8 +63,10 @@ struct TriangleRows {
     __m128 rowE[3], stepE[3], downE[3];
     __m128 rowZ, stepZ, downZ;
     __m128 rowC, stepC, downC;
-    float lowStart[3], lowStep[3], highStart[3], highStep[3], flatStart[3], flatStep[3];
-    int lows = 0, highs = 0, flats = 0;
+
+    // Row bounds in four lanes: two lower bounds, then two upper ones (a triangle has at most two
+    // of each); lanes an edge does not fill hold bounds that never bind.
+    __m128 boundStart, boundStep;
 
     // Each edge bounds a row on one side: the last (or first) pixel any of whose samples could
     // be inside. The bound moves linearly from row to row. A small margin keeps it conservative
@@ -72,22 +74,32 @@ struct TriangleRows {
     // branch on coverage (which mispredicts constantly on small triangles).
     void SetBounds(const float* ea, const float* eb, const float* ec) {
         constexpr float kMargin = 1.0f / 64.0f;
+        alignas(16) float start[4] = {-1.0f, -1.0f, 1e9f, 1e9f};
+        alignas(16) float step[4] = {0, 0, 0, 0};
+        int lows = 0, highs = 2;
         for (int k = 0; k < 3; ++k) {
             float m0 = ec[k] + eb[k] * (eb[k] > 0 ? 0.875f : 0.125f) +
                        ea[k] * (ea[k] > 0 ? 0.875f : 0.125f);
-            if (ea[k] > 0) {
+            if (ea[k] > 0 && lows < 2) {
                 float inv = 1.0f / ea[k];
-                lowStart[lows] = -m0 * inv - kMargin;
-                lowStep[lows++] = -eb[k] * inv;
-            } else if (ea[k] < 0) {
+                start[lows] = -m0 * inv - kMargin;
+                step[lows++] = -eb[k] * inv;
+            } else if (ea[k] < 0 && highs < 4) {
                 float inv = 1.0f / ea[k];
-                highStart[highs] = -m0 * inv + kMargin;
-                highStep[highs++] = -eb[k] * inv;
-            } else {
-                flatStart[flats] = m0;
-                flatStep[flats++] = eb[k];
+                start[highs] = -m0 * inv + kMargin;
+                step[highs++] = -eb[k] * inv;
+            } else if (ea[k] == 0 && highs < 4) {
+                // A horizontal edge admits a row whole or not at all. Scaled up, its value becomes
+                // an upper bound past the row's end where a sample may be inside (value >= 0),
+                // and one of -1 where the value is below -1/2; in between no sample is inside,
+                // so whatever bound results is still conservative.
+                constexpr float kScale = 1048576.0f;
+                start[highs] = (m0 + 0.5f) * kScale;
+                step[highs++] = eb[k] * kScale;
             }
         }
+        boundStart = _mm_load_ps(start);
+        boundStep = _mm_load_ps(step);
     }
 
     // The pixels of row j (from the box's first row) that may hold covered samples, as offsets
@@ -95,20 +107,15 @@ struct TriangleRows {
     void Span(int j, int& lo, int& hi) const {
         float fj = static_cast<float>(j);
         // Clamped before conversion: a nearly horizontal edge puts its bound far away.
-        const float limit = static_cast<float>(last + 1);
-        lo = 0;
-        hi = last;
-        for (int k = 0; k < lows; ++k) {
-            lo = std::max(lo, FloorToInt(std::min(lowStart[k] + lowStep[k] * fj, limit)));
-        }
-        for (int k = 0; k < highs; ++k) {
-            hi = std::min(hi, FloorToInt(std::max(highStart[k] + highStep[k] * fj, -1.0f)));
-        }
-        for (int k = 0; k < flats; ++k) {
-            if (flatStart[k] + flatStep[k] * fj < 0) {
-                hi = -1;
-            }
-        }
+        __m128 v = _mm_add_ps(boundStart, _mm_mul_ps(boundStep, _mm_set1_ps(fj)));
+        v = _mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-1.0f)),
+                       _mm_set1_ps(static_cast<float>(last + 1)));
+        // The floor of the largest lower bound is the largest floor, and so for the upper ones.
+        __m128 swapped = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1));
+        __m128 low = _mm_max_ss(v, swapped);
+        __m128 high = _mm_min_ps(v, swapped);
+        lo = std::max(0, FloorToInt(_mm_cvtss_f32(low)));
+        hi = std::min(last, FloorToInt(_mm_cvtss_f32(_mm_movehl_ps(high, high))));
     }
 };
 
@@ -407,58 +414,123 @@ size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target,
         Color albedo = part.color;
 
         _vertices.resize(mesh.positions.size());
-        for (size_t vi = 0; vi < mesh.positions.size(); ++vi) {
-            const Vector3& p = mesh.positions[vi];
-            ClipVertex& cv = _vertices[vi];
-            // Inline MultiplyPoint4: this loop runs for every vertex of every icon.
-            cv.x = mvp.m[0][0] * p.x + mvp.m[1][0] * p.y + mvp.m[2][0] * p.z + mvp.m[3][0];
-            cv.y = mvp.m[0][1] * p.x + mvp.m[1][1] * p.y + mvp.m[2][1] * p.z + mvp.m[3][1];
-            cv.z = mvp.m[0][2] * p.x + mvp.m[1][2] * p.y + mvp.m[2][2] * p.z + mvp.m[3][2];
-            cv.w = mvp.m[0][3] * p.x + mvp.m[1][3] * p.y + mvp.m[2][3] * p.z + mvp.m[3][3];
-            int code = 0;
-            code |= (cv.x < -cv.w) << 0;
-            code |= (cv.x > cv.w) << 1;
-            code |= (cv.y < -cv.w) << 2;
-            code |= (cv.y > cv.w) << 3;
-            code |= (cv.z < -cv.w) << 4;
-            code |= (cv.z > cv.w) << 5;
-            float g = kGuardBand * cv.w;
-            if (cv.z < -cv.w || cv.x < -g || cv.x > g || cv.y < -g || cv.y > g) {
-                code |= kNeedsClip;
-            } else {
-                Project(cv);
+        // Vertices are transformed, given outcodes, projected and lit four at a time; every
+        // vertex is lit, which is cheaper than lighting only the visible half one by one.
+        {
+            const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+            const __m128 full = _mm_set1_ps(255.0f), tiny = _mm_set1_ps(1e-12f);
+            const __m128 flip = _mm_set1_ps(mirrored ? -1.0f : 1.0f);
+            auto splat = [](float v) { return _mm_set1_ps(v); };
+            const size_t count = mesh.positions.size();
+            for (size_t vi = 0; vi < count; vi += 4) {
+                const size_t n = std::min<size_t>(4, count - vi);
+                alignas(16) float px[4] = {}, py[4] = {}, pz[4] = {};
+                alignas(16) float qx[4] = {}, qy[4] = {}, qz[4] = {};
+                for (size_t k = 0; k < n; ++k) {
+                    px[k] = mesh.normals[vi + k].x;
+                    py[k] = mesh.normals[vi + k].y;
+                    pz[k] = mesh.normals[vi + k].z;
+                    qx[k] = mesh.positions[vi + k].x;
+                    qy[k] = mesh.positions[vi + k].y;
+                    qz[k] = mesh.positions[vi + k].z;
+                }
+                __m128 n0x = _mm_load_ps(px), n0y = _mm_load_ps(py), n0z = _mm_load_ps(pz);
+                __m128 p0x = _mm_load_ps(qx), p0y = _mm_load_ps(qy), p0z = _mm_load_ps(qz);
+                auto transform = [&](int c) {
+                    return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(mvp.m[0][c]), p0x),
+                                                            _mm_mul_ps(splat(mvp.m[1][c]), p0y)),
+                                                 _mm_mul_ps(splat(mvp.m[2][c]), p0z)),
+                                      splat(mvp.m[3][c]));
+                };
+                __m128 cx = transform(0), cy = transform(1), cz = transform(2), cw = transform(3);
+                __m128 negW = _mm_sub_ps(zero, cw);
+                auto bit = [](__m128 mask, int value) {
+                    return _mm_and_si128(_mm_castps_si128(mask), _mm_set1_epi32(value));
+                };
+                __m128i code = _mm_or_si128(
+                    _mm_or_si128(
+                        _mm_or_si128(bit(_mm_cmplt_ps(cx, negW), 1), bit(_mm_cmpgt_ps(cx, cw), 2)),
+                        _mm_or_si128(bit(_mm_cmplt_ps(cy, negW), 4), bit(_mm_cmpgt_ps(cy, cw), 8))),
+                    _mm_or_si128(bit(_mm_cmplt_ps(cz, negW), 16), bit(_mm_cmpgt_ps(cz, cw), 32)));
+                __m128 guard = _mm_mul_ps(splat(kGuardBand), cw),
+                       negGuard = _mm_sub_ps(zero, guard);
+                __m128 clip = _mm_or_ps(
+                    _mm_or_ps(_mm_cmplt_ps(cz, negW), _mm_cmplt_ps(cx, negGuard)),
+                    _mm_or_ps(_mm_or_ps(_mm_cmpgt_ps(cx, guard), _mm_cmplt_ps(cy, negGuard)),
+                              _mm_cmpgt_ps(cy, guard)));
+                code = _mm_or_si128(code, bit(clip, kNeedsClip));
+                // As Project does; the values of vertices that need clipping are not used.
+                __m128 inv = _mm_div_ps(one, cw);
+                __m128 snapW = splat(static_cast<float>(_width)),
+                       snapH = splat(static_cast<float>(_height));
+                __m128 snap = splat(kSnap), halfV = splat(0.5f);
+                __m128 sx = _mm_div_ps(
+                    _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_mul_ps(
+                        _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(cx, inv), halfV), halfV),
+                                   snapW),
+                        snap))),
+                    snap);
+                __m128 sy = _mm_div_ps(
+                    _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_mul_ps(
+                        _mm_mul_ps(_mm_sub_ps(halfV, _mm_mul_ps(_mm_mul_ps(cy, inv), halfV)),
+                                   snapH),
+                        snap))),
+                    snap);
+                __m128 sz = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(cz, inv), halfV), halfV);
+                auto row = [&](float cx, float cy, float cz) {
+                    return _mm_add_ps(
+                        _mm_add_ps(_mm_mul_ps(splat(cx), n0x), _mm_mul_ps(splat(cy), n0y)),
+                        _mm_mul_ps(splat(cz), n0z));
+                };
+                __m128 wx = row(nx.x, ny.x, nz.x), wy = row(nx.y, ny.y, nz.y),
+                       wz = row(nx.z, ny.z, nz.z);
+                __m128 len = _mm_sqrt_ps(_mm_add_ps(
+                    _mm_add_ps(_mm_mul_ps(wx, wx), _mm_mul_ps(wy, wy)), _mm_mul_ps(wz, wz)));
+                __m128 valid = _mm_cmpgt_ps(len, tiny);
+                wx = _mm_mul_ps(_mm_and_ps(valid, _mm_div_ps(wx, len)), flip);
+                wy = _mm_mul_ps(_mm_and_ps(valid, _mm_div_ps(wy, len)), flip);
+                wz = _mm_mul_ps(_mm_and_ps(valid, _mm_div_ps(wz, len)), flip);
+                auto dot = [&](Vector3 d) {
+                    return _mm_add_ps(
+                        _mm_add_ps(_mm_mul_ps(wx, splat(d.x)), _mm_mul_ps(wy, splat(d.y))),
+                        _mm_mul_ps(wz, splat(d.z)));
+                };
+                __m128 d1 = _mm_mul_ps(_mm_max_ps(dot(toLight1), zero), splat(i1));
+                __m128 d2 = _mm_mul_ps(_mm_max_ps(dot(toLight2), zero), splat(i2));
+                __m128 sp = _mm_max_ps(dot(half), zero);
+                sp = _mm_mul_ps(sp, sp);
+                sp = _mm_mul_ps(sp, sp);
+                sp = _mm_mul_ps(sp, sp);
+                sp = _mm_mul_ps(sp, sp);
+                sp = _mm_mul_ps(sp, splat(0.35f * i1));  // (n.h)^16
+                auto channel = [&](float a, float am, float l1, float l2) {
+                    __m128 v = _mm_add_ps(
+                        _mm_mul_ps(splat(a),
+                                   _mm_add_ps(_mm_add_ps(splat(am), _mm_mul_ps(splat(l1), d1)),
+                                              _mm_mul_ps(splat(l2), d2))),
+                        _mm_mul_ps(splat(l1), sp));
+                    return _mm_mul_ps(_mm_min_ps(_mm_max_ps(v, zero), one), full);
+                };
+                alignas(16) float r[4], g[4], bl[4];
+                _mm_store_ps(r, channel(albedo.r, amb.r, c1.r, c2.r));
+                _mm_store_ps(g, channel(albedo.g, amb.g, c1.g, c2.g));
+                _mm_store_ps(bl, channel(albedo.b, amb.b, c1.b, c2.b));
+                alignas(16) float x[4], y[4], z[4], w[4], screenX[4], screenY[4], screenZ[4];
+                alignas(16) int codes[4];
+                _mm_store_ps(x, cx);
+                _mm_store_ps(y, cy);
+                _mm_store_ps(z, cz);
+                _mm_store_ps(w, cw);
+                _mm_store_ps(screenX, sx);
+                _mm_store_ps(screenY, sy);
+                _mm_store_ps(screenZ, sz);
+                _mm_store_si128(reinterpret_cast<__m128i*>(codes), code);
+                for (size_t k = 0; k < n; ++k) {
+                    _vertices[vi + k] = {x[k],       y[k], z[k], w[k],  screenX[k], screenY[k],
+                                         screenZ[k], r[k], g[k], bl[k], codes[k]};
+                }
             }
-            cv.code = code;
-            cv.lit = false;
         }
-        // Lighting is done only for vertices of triangles that survive culling: about half of
-        // a closed mesh faces away.
-        auto light = [&](uint32_t vi) {
-            ClipVertex& cv = _vertices[vi];
-            if (cv.lit) {
-                return;
-            }
-            cv.lit = true;
-            Vector3 n0 = mesh.normals[vi];
-            Vector3 n = (nx * n0.x + ny * n0.y + nz * n0.z).Normalized();
-            if (mirrored) {
-                n = -n;
-            }
-            float d1 = std::max(Vector3::Dot(n, toLight1), 0.0f) * i1;
-            float d2 = std::max(Vector3::Dot(n, toLight2), 0.0f) * i2;
-            float s = std::max(Vector3::Dot(n, half), 0.0f);
-            s *= s;
-            s *= s;
-            s *= s;
-            s *= s;
-            s *= 0.35f * i1;  // (n.h)^16
-            cv.r =
-                std::clamp(albedo.r * (amb.r + c1.r * d1 + c2.r * d2) + c1.r * s, 0.0f, 1.0f) * 255;
-            cv.g =
-                std::clamp(albedo.g * (amb.g + c1.g * d1 + c2.g * d2) + c1.g * s, 0.0f, 1.0f) * 255;
-            cv.b =
-                std::clamp(albedo.b * (amb.b + c1.b * d1 + c2.b * d2) + c1.b * s, 0.0f, 1.0f) * 255;
-        };
         const auto& idx = mesh.indices;
         for (size_t t = 0; t + 2 < idx.size(); t += 3) {
             uint32_t ia = idx[t];
@@ -475,11 +547,9 @@ size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target,
                 if (area >= 0) {
                     continue;  // faces away (see DrawTriangle)
                 }
-                light(ia), light(ib), light(ic);
                 const ClipVertex* v[3] = {&a, &b, &c};
                 DrawTriangle(v);
             } else {
-                light(ia), light(ib), light(ic);
                 DrawClipped(a, b, c);
             }
         }

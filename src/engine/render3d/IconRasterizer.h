@@ -32,9 +32,8 @@ private:
     struct ClipVertex {
         float x, y, z, w;  // clip space
         float sx, sy, sz;  // screen, valid unless `code` says the vertex needs clipping
-        float r, g, b;     // lit colour, 0..255, valid once `lit`
+        float r, g, b;     // lit colour, 0..255
         int code;          // outside-plane bits; kNeedsClip when near or beyond the guard band
-        bool lit;
     };
     void Project(ClipVertex& v) const;
     void DrawClipped(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
