@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "engine/backend/headless/HeadlessScreen.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int kDefaultWidth = 1080;
 constexpr int kDefaultHeight = 1920;
 constexpr int kLargest = 8192;
+constexpr const char* kWindowIcon = "sprites/app_icon.png";
 }  // namespace
 
 std::unique_ptr<Display> Display::OpenWindow() {
@@ -37,6 +39,15 @@ Display::~Display() {
 
 void Display::Connect(Application& app) {
     _app = &app;
+    if (_window && !_iconSet) {
+        // Content roots are known once the app exists.
+        std::string error;
+        auto icon = Engine::Content::Resolve(kWindowIcon, &error);
+        _iconSet = icon && _window->SetIcon(icon->string());
+        if (!icon) {
+            Engine::Log::Warning("Window: no icon: " + error);
+        }
+    }
     app.SetRuntimeHook([this](Engine::Runtime* runtime) { Attach(runtime); });
 }
 

@@ -53,6 +53,7 @@ private:
     std::unique_ptr<Engine::SdlWindow> _window;
     std::unique_ptr<Engine::HeadlessScreen> _offscreen;
     bool _offscreenFailed = false;
+    bool _iconSet = false;
     std::unique_ptr<Engine::EventSystem> _events;
     std::unique_ptr<Engine::UIRenderer> _ui;
 };

@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include <SDL_image.h>
+
 #include "engine/backend/sdl/SdlInputMap.h"
+#include "engine/backend/sdl/X11Guard.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
@@ -39,8 +42,22 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
     }
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     window->_renderer = std::move(renderer);
+    // A phone-shaped screen below this cannot lay out the app's screens.
+    SDL_SetWindowMinimumSize(window->_renderer->Window(), kMinimumWidth, kMinimumHeight);
+    X11Guard::Install(window->_renderer->Window());
     window->SyncScreenSize();
     return window;
+}
+
+bool SdlWindow::SetIcon(const std::string& path) {
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        Log::Warning("Window: cannot load the icon " + path + ": " + IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(_renderer->Window(), icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 SdlWindow::~SdlWindow() = default;
@@ -49,6 +66,10 @@ bool SdlWindow::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Handle(event);
+    }
+    if (X11Guard::WindowLost() && !_closeRequested) {
+        Log::Info("The X server took the window away: quitting as on a close");
+        _closeRequested = true;
     }
     return !_closeRequested;
 }

@@ -18,8 +18,14 @@ namespace Engine {
 /// A resize sets `Screen` to the new drawable size, so canvas scalers follow it on the next
 /// frame. Pointer positions are drawable pixels, which differ from window coordinates on a
 /// high-density display.
+///
+/// The window cannot shrink below 270 x 480 (window coordinates). When the X server destroys
+/// it or drops the connection, PumpEvents reports a close instead of the process dying.
 class SdlWindow {
 public:
+    static constexpr int kMinimumWidth = 270;
+    static constexpr int kMinimumHeight = 480;
+
     /// Whether there is a display to open a window on: DISPLAY or WAYLAND_DISPLAY, or an
     /// explicit SDL_VIDEODRIVER other than `dummy` (such as `offscreen`).
     static bool DisplayAvailable();
@@ -31,6 +37,8 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     Renderer2D& Renderer() { return *_renderer; }
+    /// The window's icon from an image file; false (and a warning) when it cannot be read.
+    bool SetIcon(const std::string& path);
     /// Drains SDL's event queue into Input. False once the user has closed the window.
     bool PumpEvents();
     bool CloseRequested() const { return _closeRequested; }
