@@ -14,7 +14,7 @@ cat >"$root/inside.sh" <<'INSIDE'
 #!/usr/bin/env bash
 set -u
 app="$1" data="$2" action="$3"
-"$app" --data-dir "$data" >"$data.log" 2>&1 &
+"$app" --data-dir "$data" --device "$data.json" >"$data.log" 2>&1 &
 pid=$!
 window=""
 for _ in $(seq 100); do
@@ -23,7 +23,14 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$window" ] || { echo "no window appeared"; kill "$pid"; exit 1; }
-sleep 1
+# The data service writes the profile once it starts; the close must write it again.
+for _ in $(seq 100); do
+    [ -s "$data/GameData.json" ] && break
+    sleep 0.1
+done
+[ -s "$data/GameData.json" ] || { echo "the app never saved"; kill "$pid"; exit 1; }
+sleep 0.5
+before="$(stat -c %.9Y "$data/GameData.json")"
 hints="$(xprop -id "$window" WM_NORMAL_HINTS _NET_WM_ICON 2>&1)"
 grep -q "minimum size: 270 by 480" <<<"$hints" || { echo "no minimum size: $hints" | head -n 5; kill "$pid"; exit 1; }
 grep -q "_NET_WM_ICON(CARDINAL)" <<<"$hints" || { echo "no icon"; kill "$pid"; exit 1; }
@@ -41,14 +48,19 @@ wait "$pid"
 code=$?
 [ $code -eq 0 ] || { cat "$data.log"; echo "exit $code after $action"; exit 1; }
 grep -q "Window closed after" "$data.log" || { cat "$data.log"; exit 1; }
-[ -s "$data/GameData.json" ] || { echo "nothing saved"; exit 1; }
+after="$(stat -c %.9Y "$data/GameData.json")"
+[ "$after" != "$before" ] || { echo "not saved at the close"; exit 1; }
 INSIDE
 chmod +x "$root/inside.sh"
 failed=0
 for action in windowclose windowkill; do
     mkdir "$root/$action"
-    # Mesa's shader cache would go into the home folder.
-    HOME="$root" XDG_CACHE_HOME="$root/.cache" MESA_SHADER_CACHE_DISABLE=true \
+    # Offline, so that no connection check runs alongside: only the window is under test.
+    echo '{"model": "test phone", "clockStart": "now", "network": "offline"}' >"$root/$action.json"
+    # The window opens the sound card (PulseAudio's client keeps files in the config folder)
+    # and OpenGL (Mesa's shader cache): both go into a home folder of the test's own.
+    HOME="$root" XDG_CACHE_HOME="$root/.cache" XDG_CONFIG_HOME="$root/.config" \
+        XDG_DATA_HOME="$root/.local/share" MESA_SHADER_CACHE_DISABLE=true \
         xvfb-run -a -s '-screen 0 540x960x24' "$root/inside.sh" "$app" "$root/$action" "$action" ||
         { echo "with $action"; failed=1; }
 done

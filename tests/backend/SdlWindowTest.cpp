@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         Input::Reset();
-        window = SdlWindow::Open("window test", 200, 400);
+        window = SdlWindow::Open("window test", 400, 800);
         if (!window) {
             GTEST_SKIP() << "no SDL window on the dummy driver here";
         }
@@ -63,8 +63,21 @@ protected:
 TEST_F(SdlWindowTest, OpeningSetsTheScreenToTheDrawableSize) {
     EXPECT_EQ(Screen::Width(), window->Renderer().Width());
     EXPECT_EQ(Screen::Height(), window->Renderer().Height());
-    EXPECT_EQ(Screen::Width(), 200);
-    EXPECT_EQ(Screen::Height(), 400);
+    EXPECT_EQ(Screen::Width(), 400);
+    EXPECT_EQ(Screen::Height(), 800);
+}
+
+TEST_F(SdlWindowTest, NeverSmallerThanThePhoneMinimum) {
+    SDL_SetWindowSize(window->Renderer().Window(), 100, 100);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->Renderer().Window(), &w, &h);
+    EXPECT_EQ(w, 270);
+    EXPECT_EQ(h, 480);
+    window.reset();
+    window = SdlWindow::Open("small", 100, 100);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(Screen::Width(), 270);
+    EXPECT_EQ(Screen::Height(), 480);
 }
 
 TEST_F(SdlWindowTest, LeftMouseButtonIsThePointerOtherButtonsAreNot) {
@@ -92,16 +105,16 @@ TEST_F(SdlWindowTest, FirstFingerDrivesThePointerAndTouchMouseCopiesAreIgnored) 
     Push(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));                     // a second finger
     Frame();
     EXPECT_TRUE(Input::PointerDown());
-    EXPECT_FLOAT_EQ(Input::PointerPosition().x, 100);
-    EXPECT_FLOAT_EQ(Input::PointerPosition().y, 100);
+    EXPECT_FLOAT_EQ(Input::PointerPosition().x, 200);
+    EXPECT_FLOAT_EQ(Input::PointerPosition().y, 200);
     ASSERT_EQ(Input::FramePointerEvents().size(), 1u);
 
     Push(Finger(SDL_FINGERUP, 8, 0.9f, 0.9f));  // the second finger lifts: nothing
     Push(Finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f));
     Frame();
     EXPECT_TRUE(Input::PointerHeld());
-    EXPECT_FLOAT_EQ(Input::PointerPosition().x, 50);
-    EXPECT_FLOAT_EQ(Input::PointerPosition().y, 200);
+    EXPECT_FLOAT_EQ(Input::PointerPosition().x, 100);
+    EXPECT_FLOAT_EQ(Input::PointerPosition().y, 400);
 
     Push(Finger(SDL_FINGERUP, 7, 0.25f, 0.5f));
     Frame();

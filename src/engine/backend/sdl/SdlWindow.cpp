@@ -36,6 +36,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
     // Touches come to us as finger events; the synthetic mouse events SDL would add for them
     // are skipped in Handle, and a mouse must not turn into touches either.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    X11Guard::InstallHandlers();
     auto renderer = Renderer2D::CreateWindowed(title, width, height, true);
     if (!renderer) {
         return nullptr;
@@ -44,7 +45,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
     window->_renderer = std::move(renderer);
     // A phone-shaped screen below this cannot lay out the app's screens.
     SDL_SetWindowMinimumSize(window->_renderer->Window(), kMinimumWidth, kMinimumHeight);
-    X11Guard::Install(window->_renderer->Window());
+    X11Guard::Attach(window->_renderer->Window());
     window->SyncScreenSize();
     return window;
 }

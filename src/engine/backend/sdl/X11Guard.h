@@ -11,8 +11,12 @@ namespace Engine {
 /// Does nothing for windows on other video drivers. Main thread only.
 class X11Guard {
 public:
-    /// Installs the handlers for the display of `window`, once per process.
-    static void Install(SDL_Window* window);
+    /// Installs the process-wide handlers, once. Call it before SDL's video starts: SDL keeps
+    /// the handler it finds and puts it back when it closes the display, and that last sync
+    /// is where the error of destroying a window that is already gone arrives.
+    static void InstallHandlers();
+    /// Adds what depends on the display of `window` (GLX's error codes, the exit handler).
+    static void Attach(SDL_Window* window);
     /// The window or the connection to the X server went away.
     static bool WindowLost();
 };
