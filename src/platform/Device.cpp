@@ -13,6 +13,7 @@ IHaptics* g_haptics = nullptr;
 IAudioManager* g_audioManager = nullptr;
 INetwork* g_network = nullptr;
 IBrowser* g_browser = nullptr;
+IHttpClient* g_http = nullptr;
 
 // A desktop run without a simulated device has no motor; vibration is optional feedback.
 class NoHaptics final : public IHaptics {
@@ -102,6 +103,14 @@ IBrowser* Services::Browser() {
 
 void Services::SetBrowser(IBrowser* browser) {
     g_browser = browser;
+}
+
+IHttpClient* Services::Http() {
+    return g_http;
+}
+
+void Services::SetHttp(IHttpClient* http) {
+    g_http = http;
 }
 
 }  // namespace Platform

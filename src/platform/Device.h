@@ -12,6 +12,7 @@ class IAudioManager;
 class IBrowser;
 class IHaptics;
 class INetwork;
+class IHttpClient;
 
 /// The phone as the app sees it: its clock, language, description, data folder and screen
 /// settings. One implementation is the simulated device (the default), the other the real
@@ -52,6 +53,9 @@ public:
     /// The system browser, or null when none is installed.
     static IBrowser* Browser();
     static void SetBrowser(IBrowser* browser);
+    /// The HTTP client, or null when none is installed (requests then fail at once).
+    static IHttpClient* Http();
+    static void SetHttp(IHttpClient* http);
 };
 
 }  // namespace Platform
