@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/TextLabel.h"
+#include "ui/UIScreenTypeNames.h"
 #include "ui/UIService.h"
 #include "ui/UIToastType.h"
 
@@ -25,24 +26,7 @@ using Velvik::Core::Services::UI::UIService;
 using Velvik::Core::Services::UI::UIToast;
 using Result = ScenarioRunner::Result;
 
-constexpr std::pair<const char*, UIScreenType> kScreens[] = {
-    {"Loading", UIScreenType::Loading},
-    {"Main", UIScreenType::Main},
-    {"Category", UIScreenType::Category},
-    {"Sound", UIScreenType::Sound},
-    {"GamesMenu", UIScreenType::GamesMenu},
-    {"SoundMatchGame", UIScreenType::SoundMatchGame},
-    {"SoundHitGame", UIScreenType::SoundHitGame},
-    {"SoundRowGame", UIScreenType::SoundRowGame},
-    {"RhythmMenu", UIScreenType::RhythmMenu},
-    {"RhythmPlay", UIScreenType::RhythmPlay},
-    {"RhythmWin", UIScreenType::RhythmWin},
-    {"RhythmExtraLife", UIScreenType::RhythmExtraLife},
-    {"RhythmFail", UIScreenType::RhythmFail},
-    {"DailyGamesMenu", UIScreenType::DailyGamesMenu},
-    {"VipGamesMenu", UIScreenType::VipGamesMenu},
-    {"TalkingCactus", UIScreenType::TalkingCactus},
-};
+constexpr auto& kScreens = ProjectConstants::kUIScreenTypeNames;
 
 constexpr std::pair<const char*, UIPopupType> kPopups[] = {
     {"FailConection", UIPopupType::FailConection},

@@ -7,6 +7,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/UIScreenTypeNames.h"
 #include "ui/UIService.h"
 
 namespace Gigglewick {
@@ -68,7 +69,12 @@ void SoundsMenuScreen::Start() {
     for (const auto& screen : holder->SpecialScreens()) {
         Engine::GameObject* entry =
             Engine::Prefab::Instantiate(*_categoryButton.Get(), &grid->GetGameObject());
-        if (CategoryButton* button = entry ? entry->GetComponent<CategoryButton>() : nullptr) {
+        if (!entry) {
+            continue;
+        }
+        // Scenarios and tests reach a special entry by its role in every language.
+        entry->SetName("Special" + ProjectConstants::UIScreenTypeName(screen->ScreenType()));
+        if (CategoryButton* button = entry->GetComponent<CategoryButton>()) {
             button->Init(screen);
         }
     }
