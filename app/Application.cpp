@@ -27,6 +27,8 @@
 #include "platform/sim/SimNativeToast.h"
 #include "platform/sim/SimNetwork.h"
 #include "platform/sim/SimReview.h"
+#include "platform/sim/SimWeb.h"
+#include "platform/system/CurlHttpClient.h"
 #include "platform/system/DesktopNotifier.h"
 #include "platform/system/SystemBrowser.h"
 #include "platform/system/SystemDevice.h"
@@ -74,6 +76,8 @@ Application::~Application() {
     Platform::Sdks::SetConsent(nullptr);
     Platform::Services::SetBrowser(nullptr);
     Ads::TestAdmobController::SetDeviceKeyHandler(nullptr);
+    Platform::Services::SetHttp(nullptr);
+    _http.reset();
     _volumeLink.reset();
     _audio.reset();
     Engine::Log::RemoveSink(_sink);
@@ -97,6 +101,8 @@ bool Application::CreateDevice() {
         // A desktop has no ads or consent SDK: the app runs without ads.
         _browser = std::make_unique<Platform::System::SystemBrowser>();
         Platform::Services::SetBrowser(_browser.get());
+        _http = std::make_unique<Platform::System::CurlHttpClient>();
+        Platform::Services::SetHttp(_http.get());
         ConnectLanguage();
         CreateSdks();
         return true;
@@ -109,6 +115,10 @@ bool Application::CreateDevice() {
     _review = std::make_unique<Platform::Sim::SimReview>(sim.get());
     auto ads = std::make_unique<Platform::Sim::SimAdsSdk>(*sim);
     auto consent = std::make_unique<Platform::Sim::SimConsentSdk>(*sim);
+    // The simulated web answers while the simulated network reaches anything.
+    auto web = std::make_unique<Platform::Sim::SimWeb>(*sim, [net = network.get()] {
+        return net->Reachability() != Platform::NetworkReachability::NotReachable;
+    });
     std::string error;
     std::optional<std::string> text;
     std::string source;
@@ -166,6 +176,8 @@ bool Application::CreateDevice() {
         _network = std::move(network);
     }
     Platform::Services::SetNetwork(_network.get());
+    _http = std::move(web);
+    Platform::Services::SetHttp(_http.get());
     // The simulated phone records the vibrations it is asked for (they show in the log).
     _haptics = std::make_unique<Platform::Sim::SimHaptics>();
     Platform::Services::SetHaptics(_haptics.get());

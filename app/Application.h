@@ -16,7 +16,8 @@
 
 namespace Platform {
 class IBrowser;
-}
+class IHttpClient;
+}  // namespace Platform
 namespace Platform::Sim {
 class SimAdsSdk;
 class SimConsentSdk;
@@ -114,6 +115,8 @@ private:
     std::unique_ptr<Platform::Sim::SimAdsSdk> _ads;
     std::unique_ptr<Platform::Sim::SimConsentSdk> _consent;
     std::unique_ptr<Platform::IBrowser> _browser;
+    // The simulated web or libcurl, as the device; lives with the device.
+    std::unique_ptr<Platform::IHttpClient> _http;
     std::unique_ptr<Engine::Runtime> _runtime;
     std::unique_ptr<Engine::TweenDriver> _tweens;
     std::unique_ptr<Engine::IconRenderPool> _iconPool;  // outlives restarts

@@ -46,6 +46,7 @@ std::string SimWeb::FormatHttpDate(long long unixSeconds) {
 }
 
 std::shared_ptr<HttpRequest> SimWeb::Get(const std::string&, const HttpRequestOptions&) {
+    ++_requests;
     auto request = std::make_shared<HttpRequest>();
     HttpResponse response;
     if (_online && !_online()) {

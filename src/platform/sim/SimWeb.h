@@ -25,6 +25,8 @@ public:
                                      const HttpRequestOptions& options) override;
 
     DateAnswer Answer() const { return _answer; }
+    /// Requests made so far.
+    int RequestCount() const { return _requests; }
     void SetOnline(std::function<bool()> online) { _online = std::move(online); }
     /// An instant as an HTTP date, "Sun, 06 Nov 1994 08:49:37 GMT".
     static std::string FormatHttpDate(long long unixSeconds);
@@ -33,6 +35,7 @@ private:
     SimDevice& _device;
     std::function<bool()> _online;
     DateAnswer _answer = DateAnswer::Ok;
+    int _requests = 0;
 };
 
 }  // namespace Platform::Sim
