@@ -111,9 +111,9 @@ protected:
 
 TEST_F(MatchMixTest, EachTurnedCardIsHeardWithItsOwnSound) {
     // Fixed waits only, so every tap falls at a known time of the recording. The first run's
-    // daily popup is on show at 6 s: the back key closes it.
+    // daily popup is on show by 7 s: the back key closes it.
     const std::string opening =
-        "wait 6\nback\nwait 0.5\ntap NavGamesMenu\nwait 1\ntap GameSoundMatchGame\n"
+        "wait 7\nback\nwait 0.5\ntap NavGamesMenu\nwait 1\ntap GameSoundMatchGame\n"
         "wait 1.5\n";
     const std::string log = Run(opening, false);
     const std::string marker = "Sound match game dealt: ";
@@ -135,7 +135,7 @@ TEST_F(MatchMixTest, EachTurnedCardIsHeardWithItsOwnSound) {
     std::string script = opening;
     // A tap takes two frames (down, then up, which clicks).
     constexpr double kTap = 2.0 / 60;
-    double t = 6 + 0.5 + 1 + 1.5 + 3 * kTap;            // back takes two frames, as a tap does
+    double t = 7 + 0.5 + 1 + 1.5 + 3 * kTap;            // back takes two frames, as a tap does
     std::vector<std::pair<double, std::string>> turns;  // when a card's sound starts, its key
     for (const auto& [key, cards] : sets) {
         for (int card : cards) {
