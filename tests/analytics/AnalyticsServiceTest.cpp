@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <thread>
 
 #include "analytics/AnalyticsService.h"
 #include "analytics/FirebaseAnalytics.h"
@@ -147,6 +149,19 @@ TEST_F(AnalyticsServiceTest, AMessageLogsItsSender) {
     StartFirebase();
     Apply("messaging.message", "news-server");
     EXPECT_TRUE(Logged("Received a new message from: news-server"));
+}
+
+TEST_F(AnalyticsServiceTest, TheDependencyCheckContinuesWhereItWasAsked) {
+    const auto main = std::this_thread::get_id();
+    for (auto where : {Platform::ContinueOn::MainThread, Platform::ContinueOn::WorkerThread}) {
+        std::optional<std::thread::id> ranOn;
+        firebase->CheckAndFixDependencies(
+            where, [&](DependencyStatus) { ranOn = std::this_thread::get_id(); });
+        EXPECT_FALSE(ranOn) << "never inside the call";
+        Frames(1);
+        ASSERT_TRUE(ranOn);
+        EXPECT_EQ(*ranOn == main, where == Platform::ContinueOn::MainThread);
+    }
 }
 
 TEST_F(AnalyticsServiceTest, ATornLastLineIsSkippedAndNotContinued) {

@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
+#include "platform/sim/SimNativeToast.h"
+#include "platform/system/SystemNativeToast.h"
 #include "tests/analytics/AnalyticsFixture.h"
 
 namespace Gigglewick::Testing {
@@ -78,6 +80,34 @@ TEST_F(ToastMessageTest, TheInstanceIsFoundOrMadeOnce) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetGameObject().Name(), "Auto_ToastMessage");
     EXPECT_EQ(ToastMessage::Instance(), made);
+}
+
+TEST_F(ToastMessageTest, ThePhonesToastShowsEachTextAndTheDesktopOnlyLogsIt) {
+    Platform::Sim::SimNativeToast phone;
+    Platform::Sdks::SetNativeToast(&phone);
+    ToastMessage::ShowNative("first");
+    ToastMessage::ShowNative("second");  // replaces the first at once
+    Frames(1);
+    auto toasts = [&] {
+        std::vector<std::string> texts;
+        for (auto* label : world->runtime().FindComponents<Engine::TextLabel>()) {
+            if (label->GetGameObject().Path().rfind("NativeToast/", 0) == 0) {
+                texts.push_back(label->GetText());
+            }
+        }
+        return texts;
+    };
+    EXPECT_EQ(toasts(), std::vector<std::string>{"second"});
+    Seconds(2.1);
+    EXPECT_TRUE(toasts().empty()) << "a short toast lasts 2 s";
+
+    Platform::System::SystemNativeToast desktop;
+    Platform::Sdks::SetNativeToast(&desktop);
+    ToastMessage::ShowNative("on the desktop");
+    Frames(1);
+    EXPECT_TRUE(toasts().empty());
+    EXPECT_TRUE(Logged("on the desktop"));
+    Platform::Sdks::SetNativeToast(nullptr);
 }
 
 }  // namespace

@@ -96,9 +96,7 @@ void SimFirebase::CheckAndFixDependencies(ContinueOn where,
     Engine::Log::Info("sdk: analytics check dependencies");
     Later(0, [this, where, then = std::move(then)] {
         DependencyStatus status = _dependencies;
-        if (status == DependencyStatus::Available) {
-            _ready = true;
-        }
+        _ready = status == DependencyStatus::Available;
         if (where == ContinueOn::WorkerThread) {
             std::thread worker([&] { then(status); });
             worker.join();
