@@ -91,7 +91,10 @@ Engine::Task RateUsManager::ShowReview() {
             request->info = info;
             request->done = true;
         });
-    co_await Engine::Until([request] { return request->done; });
+    // NOTE: the waits capture plain pointers: with a shared_ptr captured in the awaited
+    // lambda, g++ 12 released it once too often (a use after free under ASan).
+    Answer* requested = request.get();
+    co_await Engine::Until([requested] { return requested->done; });
     if (request->code == Platform::ReviewErrorCode::NoError && !request->info) {
         request->code = Platform::ReviewErrorCode::InvalidReviewInfo;
     }
@@ -105,7 +108,8 @@ Engine::Task RateUsManager::ShowReview() {
         launch->code = code;
         launch->done = true;
     });
-    co_await Engine::Until([launch] { return launch->done; });
+    Answer* launched = launch.get();
+    co_await Engine::Until([launched] { return launched->done; });
     _playReviewInfo.reset();
     if (launch->code != Platform::ReviewErrorCode::NoError) {
         Engine::Log::Info(Platform::ReviewErrorCodeName(launch->code));
