@@ -160,9 +160,10 @@ void DataService::KeepAside(const std::string& why, bool replaced) {
     for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
         aside = path.string() + ".corrupt-" + stamp + "-" + std::to_string(n);
     }
-    // A link is kept and its target moved aside, as a save would replace the target.
+    // A copy when the file stays in use: a repaired record keeps its file until the save
+    // replaces it, and a link stays a link (the save replaces its target).
     const std::filesystem::path target = Tools::AtomicFile::Target(path);
-    if (target != path) {
+    if (!replaced || target != path) {
         std::error_code copyError;
         std::filesystem::copy_file(target, aside, copyError);
         ec = copyError;

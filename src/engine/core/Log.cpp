@@ -78,7 +78,17 @@ std::string Log::FormatForConsole(std::string_view message, bool colours) {
             i += 8;
             continue;
         }
-        out += message[i++];
+        const unsigned char c = static_cast<unsigned char>(message[i++]);
+        // Text from outside (a key with a NUL or an escape byte in it) must neither cut the
+        // line short nor drive the terminal.
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
+            static const char* const hex = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
     }
     return out;
 }
