@@ -44,7 +44,6 @@ void TestAdmobController::Awake() {
     if (!GetGameObject().Parent()) {
         Engine::DontDestroyOnLoad(&GetGameObject());
     }
-    BuildButtons();
     if (Engine::GameObject* panel = _panel.Get()) {
         panel->SetActive(false);
     }
@@ -60,6 +59,11 @@ void TestAdmobController::Update() {
 }
 
 void TestAdmobController::Toggle() {
+    // Built when first shown: most runs never open the panel, and its buttons cost a start.
+    if (!_built) {
+        _built = true;
+        BuildButtons();
+    }
     if (Engine::GameObject* panel = _panel.Get()) {
         panel->SetActive(!panel->ActiveSelf());
     }

@@ -61,6 +61,7 @@ private:
     Engine::Handle<Engine::Text> _status;
     Engine::AssetRef<const Engine::TemplateAsset> _buttonTemplate;
     std::vector<std::string> _deviceKeyButtons;
+    bool _built = false;
 };
 
 }  // namespace Ads
