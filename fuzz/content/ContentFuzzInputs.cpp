@@ -24,6 +24,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render3d/ModelLoader.h"
+#include "platform/AnalyticsEventLog.h"
+#include "platform/NotificationCenter.h"
 #include "platform/sim/SimDevice.h"
 
 namespace Gigglewick::Fuzz {
@@ -210,12 +212,51 @@ void DeviceInput(const uint8_t* data, size_t size) {
     }
 }
 
+void WriteFile(const fs::path& path, const uint8_t* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+/// Whatever a crash left in the event file, the events that read stay and a new one follows.
+void AnalyticsInput(const uint8_t* data, size_t size) {
+    const fs::path file = Scratch() / "data" / Platform::AnalyticsEventLog::kFileName;
+    WriteFile(file, data, size);
+    const auto before = Platform::AnalyticsEventLog::Read(file);
+    Platform::AnalyticsEventLog log(file);
+    if (!log.Append("2026-12-25T19:00:00Z", "FUZZ_EVENT", nlohmann::json::object())) {
+        Broken("an append to a writable event file failed");
+    }
+    const auto after = Platform::AnalyticsEventLog::Read(file);
+    if (after.size() != before.size() + 1 || after.back().name != "FUZZ_EVENT") {
+        Broken("an appended event was lost or an earlier one changed");
+    }
+}
+
+/// A notification file of any content reads, lists and is replaced by a good one.
+void NotificationsInput(const uint8_t* data, size_t size) {
+    Platform::Sim::SimDevice device(Scratch() / "data");
+    const fs::path file = Scratch() / "data" / Platform::NotificationCenter::kFileName;
+    WriteFile(file, data, size);
+    const auto state = Platform::NotificationCenter::Read(file);
+    (void)Platform::NotificationCenter::Describe(state);
+    Platform::NotificationCenter center(device, nullptr);
+    center.RegisterChannel({"FUZZ", "Fuzz", "", 3});
+    const auto saved = Platform::NotificationCenter::Read(file);
+    if (saved.scheduled.size() != state.scheduled.size() || saved.channels.empty()) {
+        Broken("a saved notification list does not read back");
+    }
+    std::error_code ec;
+    fs::remove(file, ec);
+}
+
 }  // namespace
 
 const std::vector<Target>& Targets() {
     static const std::vector<Target> targets = {
-        {"gamedata", GameDataInput},    {"templates", TemplateInput}, {"models", ModelInput},
-        {"catalogues", CatalogueInput}, {"fonts", FontsInput},        {"devices", DeviceInput},
+        {"gamedata", GameDataInput},   {"templates", TemplateInput},
+        {"models", ModelInput},        {"catalogues", CatalogueInput},
+        {"fonts", FontsInput},         {"devices", DeviceInput},
+        {"analytics", AnalyticsInput}, {"notifications", NotificationsInput},
     };
     return targets;
 }

@@ -54,8 +54,13 @@ std::vector<AnalyticsEventLog::Entry> AnalyticsEventLog::Read(const std::filesys
         }
         Entry e;
         e.name = json["name"].get<std::string>();
-        e.time = json.value("time", std::string());
-        e.parameters = json.value("parameters", nlohmann::json::object());
+        // A field of the wrong type reads as empty rather than costing the event.
+        if (json.contains("time") && json["time"].is_string()) {
+            e.time = json["time"].get<std::string>();
+        }
+        e.parameters = json.contains("parameters") && json["parameters"].is_object()
+                           ? json["parameters"]
+                           : nlohmann::json::object();
         out.push_back(std::move(e));
     }
     return out;

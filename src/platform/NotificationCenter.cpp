@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -50,20 +51,41 @@ nlohmann::ordered_json ToJson(const NotificationCenter::Entry& e) {
     return j;
 }
 
+// A damaged file may hold any type anywhere: a field of the wrong type reads as its default.
+std::string Str(const nlohmann::json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+int Int(const nlohmann::json& j, const char* key, int fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number_integer() && *it >= INT32_MIN && *it <= INT32_MAX
+               ? it->get<int>()
+               : fallback;
+}
+
+// Times a clock can hold: the years 1 to 9999 in seconds from 1970.
+constexpr long long kEarliest = -62135596800LL;
+constexpr long long kLatest = 253402300799LL;
+
 bool FromJson(const nlohmann::json& j, NotificationCenter::Entry& e) {
     if (!j.is_object() || !j.contains("fireTime") || !j["fireTime"].is_number_integer()) {
         return false;
     }
+    const long long fire = j["fireTime"].get<long long>();
+    if (fire < kEarliest || fire > kLatest) {
+        return false;  // a damaged entry; the clock arithmetic would overflow
+    }
     Notification& n = e.Notification;
-    n.Id = j.value("id", 0);
-    e.Channel = j.value("channel", std::string());
-    n.Title = j.value("title", std::string());
-    n.Text = j.value("text", std::string());
-    n.SmallIcon = j.value("smallIcon", std::string());
-    n.LargeIcon = j.value("largeIcon", std::string());
+    n.Id = Int(j, "id", 0);
+    e.Channel = Str(j, "channel");
+    n.Title = Str(j, "title");
+    n.Text = Str(j, "text");
+    n.SmallIcon = Str(j, "smallIcon");
+    n.LargeIcon = Str(j, "largeIcon");
     n.FireTime = FromSeconds(j["fireTime"].get<long long>());
     if (j.contains("repeatSeconds") && j["repeatSeconds"].is_number_integer() &&
-        j["repeatSeconds"].get<long long>() > 0) {
+        j["repeatSeconds"].get<long long>() > 0 &&
+        j["repeatSeconds"].get<long long>() <= kLatest - kEarliest) {
         n.RepeatInterval = std::chrono::seconds(j["repeatSeconds"].get<long long>());
     }
     return true;
@@ -141,9 +163,8 @@ NotificationCenter::State NotificationCenter::Read(const std::filesystem::path& 
     }
     for (const auto& c : j.value("channels", nlohmann::json::array())) {
         if (c.is_object()) {
-            state.channels.push_back({c.value("id", std::string()), c.value("name", std::string()),
-                                      c.value("description", std::string()),
-                                      c.value("importance", 3)});
+            state.channels.push_back(
+                {Str(c, "id"), Str(c, "name"), Str(c, "description"), Int(c, "importance", 3)});
         }
     }
     for (const char* list : {"scheduled", "displayed"}) {
@@ -155,7 +176,7 @@ NotificationCenter::State NotificationCenter::Read(const std::filesystem::path& 
             }
         }
     }
-    state.nextId = std::max(1, j.value("nextId", 1));
+    state.nextId = std::max(1, Int(j, "nextId", 1));
     return state;
 }
 
@@ -244,9 +265,9 @@ void NotificationCenter::Poll() {
         due.push_back(*it);
         changed = true;
         if (n.RepeatInterval && n.RepeatInterval->count() > 0) {
-            while (n.FireTime <= now) {
-                n.FireTime += *n.RepeatInterval;
-            }
+            // The next time after now, in one step: a phone off for years shows it once.
+            const auto missed = (now - n.FireTime) / *n.RepeatInterval + 1;
+            n.FireTime += missed * *n.RepeatInterval;
             ++it;
         } else {
             it = _state.scheduled.erase(it);

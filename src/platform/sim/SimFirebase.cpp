@@ -174,7 +174,12 @@ void SimFirebase::Fetch(std::chrono::seconds cacheLifetime, std::function<void(T
                 break;
             }
             case FetchAnswer::Throttled: {
-                long long seconds = answer.value("throttleSeconds", 3600LL);
+                long long seconds = 3600;
+                if (answer.contains("throttleSeconds") &&
+                    answer["throttleSeconds"].is_number_unsigned() &&
+                    answer["throttleSeconds"] <= 366 * 86400) {
+                    seconds = answer["throttleSeconds"].get<long long>();
+                }
                 _info.lastFetchStatus = LastFetchStatus::Failure;
                 _info.lastFetchFailureReason = FetchFailureReason::Throttled;
                 _info.throttledEndTime = now + std::chrono::seconds(seconds);
