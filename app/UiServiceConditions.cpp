@@ -12,7 +12,6 @@
 #include "engine/ui/TextLabel.h"
 #include "ui/UIScreenTypeNames.h"
 #include "ui/UIService.h"
-#include "ui/UIToastType.h"
 
 namespace Gigglewick::Shell {
 
@@ -129,24 +128,6 @@ void UiServiceConditions::Register(ScenarioRunner& runner, UiCommands& commands)
         r.found = top ? "popup " + NameOf(top->PopupType(), kPopups) + " on top" : "no popup";
         r.holds = none ? top == nullptr : top && top->PopupType() == *wanted;
         return r;
-    });
-    // The app shows toasts only on failures (a failed video, a failed save) that a scenario
-    // cannot always provoke; this shows one the way the app's own code does.
-    runner.AddCommand("toast", [](const auto& args, std::string& failure) {
-        if (args.size() != 1) {
-            failure = "toast takes \"TEXT\"";
-            return false;
-        }
-        UIService* service = Service();
-        if (!service) {
-            failure = "toast: no UI service";
-            return false;
-        }
-        if (!service->Toasts().ShowToast(ProjectConstants::UIToastType::Info, args[0])) {
-            failure = "toast: no toast of type Info";
-            return false;
-        }
-        return true;
     });
     // For pictures and checks of a popup that no flow of the current build opens yet.
     runner.AddCommand("open-popup", [](const auto& args, std::string& failure) {
