@@ -2,6 +2,7 @@
 
 #include "ads/AdmobController.h"
 #include "ads/UMPController.h"
+#include "engine/core/GameObject.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace Ads::Testing {
@@ -89,6 +90,20 @@ TEST_F(UMPControllerTest, TheFlowStartsWhenTheControllerWaitsAndOnlyOnce) {
     Frames(10);
     EXPECT_EQ(CountLogged("START PRIVACY INITIALIZATION"), 1);
     EXPECT_EQ(Count(consent->Calls(), "consent update"), 1);
+}
+
+TEST_F(UMPControllerTest, CalledWhileTheControllerWaitsTheFlowStartsAtOnce) {
+    StartScene("TestAds");
+    Frames(1);
+    // A consent controller that exists before the first attempt is not started by it.
+    UMPController* ump = Engine::GameObject::Create("UMPController")->AddComponent<UMPController>();
+    Frames(1);
+    Controller()->ManualInitialization();
+    ASSERT_TRUE(RunUntil([&] { return Controller()->IsWaitInitialized(); }, 2));
+    EXPECT_EQ(CountLogged("START PRIVACY INITIALIZATION"), 0);
+    ump->InitializeInAds();
+    EXPECT_EQ(CountLogged("START PRIVACY INITIALIZATION"), 1);
+    ASSERT_TRUE(RunUntil([&] { return Controller()->IsInitialized(); }, 2));
 }
 
 TEST_F(UMPControllerTest, TheUserAnswersTheFormOnScreen) {
