@@ -306,6 +306,32 @@ void ResolveSpan(uint32_t* samples, Depth* depth, int count, uint8_t* out) {
     }
 }
 
+// The same for 16-bit depth, two pixels a step.
+__attribute__((target("avx2"))) void ResolveShortAvx2(uint32_t* samples, int16_t* depth, int count,
+                                                      uint8_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i round = _mm256_set1_epi16(2);
+    const __m256i far = _mm256_set1_epi16(kFarShort);
+    int x = 0;
+    for (; x + 1 < count; x += 2, samples += 8, depth += 8, out += 8) {
+        __m256i* src = reinterpret_cast<__m256i*>(samples);
+        __m256i v = _mm256_loadu_si256(src);
+        // Per 128-bit half, as the SSE2 path does for one pixel.
+        __m256i sum =
+            _mm256_add_epi16(_mm256_unpacklo_epi8(v, zero), _mm256_unpackhi_epi8(v, zero));
+        sum = _mm256_add_epi16(sum, _mm256_srli_si256(sum, 8));
+        sum = _mm256_srli_epi16(_mm256_add_epi16(sum, round), 2);
+        __m256i packed = _mm256_packus_epi16(sum, sum);
+        int a = _mm256_cvtsi256_si32(packed);
+        int b = _mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1));
+        std::memcpy(out, &a, 4);
+        std::memcpy(out + 4, &b, 4);
+        _mm256_storeu_si256(src, zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(depth), _mm256_castsi256_si128(far));
+    }
+    ResolveSpan(samples, depth, count - x, out);
+}
+
 // Full detail from this radius on screen (pixels), the middle level from the second.
 constexpr float kFullDetailPixels = 26.0f;
 constexpr float kMiddleDetailPixels = 9.0f;
@@ -760,7 +786,9 @@ void IconRasterizer::Resolve(RgbaTexture& target) {
         size_t first = static_cast<size_t>(y) * _width + x0;
         uint32_t* samples = &_samples[first * 4];
         uint8_t* out = row + static_cast<size_t>(x0) * 4;
-        if (shortDepth) {
+        if (shortDepth && _avx2) {
+            ResolveShortAvx2(samples, &_depth16[first * 4], x1 - x0 + 1, out);
+        } else if (shortDepth) {
             ResolveSpan(samples, &_depth16[first * 4], x1 - x0 + 1, out);
         } else {
             ResolveSpan(samples, &_depth[first * 4], x1 - x0 + 1, out);
