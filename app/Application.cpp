@@ -26,6 +26,7 @@
 #include "platform/sim/SimHaptics.h"
 #include "platform/sim/SimNativeToast.h"
 #include "platform/sim/SimNetwork.h"
+#include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimReview.h"
 #include "platform/sim/SimWeb.h"
 #include "platform/system/CurlHttpClient.h"
@@ -34,6 +35,7 @@
 #include "platform/system/SystemDevice.h"
 #include "platform/system/SystemNativeToast.h"
 #include "platform/system/SystemNetwork.h"
+#include "platform/system/SystemPermissions.h"
 #include "ui/UIScreen.h"
 #include "ui/UIService.h"
 #include "ui/UIToastType.h"
@@ -75,6 +77,7 @@ Application::~Application() {
     Platform::Sdks::SetAds(nullptr);
     Platform::Sdks::SetConsent(nullptr);
     Platform::Services::SetBrowser(nullptr);
+    Platform::Services::SetPermissions(nullptr);
     Ads::TestAdmobController::SetDeviceKeyHandler(nullptr);
     Platform::Services::SetHttp(nullptr);
     _http.reset();
@@ -103,6 +106,8 @@ bool Application::CreateDevice() {
         Platform::Services::SetBrowser(_browser.get());
         _http = std::make_unique<Platform::System::CurlHttpClient>();
         Platform::Services::SetHttp(_http.get());
+        _permissions = std::make_unique<Platform::System::SystemPermissions>();
+        Platform::Services::SetPermissions(_permissions.get());
         ConnectLanguage();
         CreateSdks();
         return true;
@@ -119,6 +124,7 @@ bool Application::CreateDevice() {
     auto web = std::make_unique<Platform::Sim::SimWeb>(*sim, [net = network.get()] {
         return net->Reachability() != Platform::NetworkReachability::NotReachable;
     });
+    auto permissions = std::make_unique<Platform::Sim::SimPermissions>(sim.get());
     std::string error;
     std::optional<std::string> text;
     std::string source;
@@ -187,6 +193,8 @@ bool Application::CreateDevice() {
     Platform::Sdks::SetConsent(_consent.get());
     _browser = std::make_unique<Platform::Sim::SimBrowser>();
     Platform::Services::SetBrowser(_browser.get());
+    _permissions = std::move(permissions);
+    Platform::Services::SetPermissions(_permissions.get());
     Ads::TestAdmobController::SetDeviceKeyHandler(
         [device = _sim](const std::string& key, const std::string& value, std::string& error) {
             return device->Apply(key, value, error);

@@ -13,6 +13,7 @@
 #include "engine/render3d/IconFrameBatch.h"
 #include "engine/tween/TweenDriver.h"
 #include "platform/Device.h"
+#include "platform/IPermissions.h"
 
 namespace Platform {
 class IBrowser;
@@ -117,6 +118,7 @@ private:
     std::unique_ptr<Platform::IBrowser> _browser;
     // The simulated web or libcurl, as the device; lives with the device.
     std::unique_ptr<Platform::IHttpClient> _http;
+    std::unique_ptr<Platform::IPermissions> _permissions;
     std::unique_ptr<Engine::Runtime> _runtime;
     std::unique_ptr<Engine::TweenDriver> _tweens;
     std::unique_ptr<Engine::IconRenderPool> _iconPool;  // outlives restarts

@@ -81,6 +81,7 @@ constexpr std::string_view kProgramKeys[] = {
     "cactus_hint",
     "cactus_listening",
     "cactus_mic_denied",
+    "cactus_no_mic",
 };
 
 }  // namespace

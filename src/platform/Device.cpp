@@ -14,6 +14,7 @@ IAudioManager* g_audioManager = nullptr;
 INetwork* g_network = nullptr;
 IBrowser* g_browser = nullptr;
 IHttpClient* g_http = nullptr;
+IPermissions* g_permissions = nullptr;
 
 // A desktop run without a simulated device has no motor; vibration is optional feedback.
 class NoHaptics final : public IHaptics {
@@ -111,6 +112,14 @@ IHttpClient* Services::Http() {
 
 void Services::SetHttp(IHttpClient* http) {
     g_http = http;
+}
+
+IPermissions* Services::Permissions() {
+    return g_permissions;
+}
+
+void Services::SetPermissions(IPermissions* permissions) {
+    g_permissions = permissions;
 }
 
 }  // namespace Platform

@@ -13,6 +13,7 @@ class IBrowser;
 class IHaptics;
 class INetwork;
 class IHttpClient;
+class IPermissions;
 
 /// The phone as the app sees it: its clock, language, description, data folder and screen
 /// settings. One implementation is the simulated device (the default), the other the real
@@ -56,6 +57,9 @@ public:
     /// The HTTP client, or null when none is installed (requests then fail at once).
     static IHttpClient* Http();
     static void SetHttp(IHttpClient* http);
+    /// Runtime permissions, or null when none is installed (nothing is then granted).
+    static IPermissions* Permissions();
+    static void SetPermissions(IPermissions* permissions);
 };
 
 }  // namespace Platform

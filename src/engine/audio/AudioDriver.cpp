@@ -26,6 +26,7 @@ AudioDriver::AudioDriver(Runtime& runtime, const AudioDriverOptions& options) : 
         }
         _microphone = std::make_unique<OpenAlMicrophone>();
     }
+    Microphone::SetCurrent(_microphone.get());
     AttachTo(runtime);
 }
 
@@ -36,6 +37,9 @@ void AudioDriver::AttachTo(Runtime& runtime) {
 
 AudioDriver::~AudioDriver() {
     _hook.reset();
+    if (Microphone::Current() == _microphone.get()) {
+        Microphone::SetCurrent(nullptr);
+    }
     _microphone.reset();
     _system.reset();
 }

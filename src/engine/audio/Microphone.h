@@ -33,6 +33,10 @@ public:
     virtual int64_t GetPosition(std::string_view device) const = 0;
     /// Once per frame: moves what was captured since the last call into the clip.
     virtual void Update() = 0;
+
+    /// The microphone of the running app (set by AudioDriver), or null when none is made.
+    static Microphone* Current();
+    static void SetCurrent(Microphone* microphone);
 };
 
 }  // namespace Engine
