@@ -7,6 +7,7 @@
 #include "catalogue/ModelIconPicture.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Task.h"
+#include "engine/render3d/ModelAnimator.h"
 #include "ui/ScreenOpenProperties.h"
 #include "ui/UIScreen.h"
 
@@ -14,7 +15,6 @@ namespace Engine {
 class AudioSource;
 class Button;
 class Image;
-class ModelAnimator;
 class RawImage;
 class TextLabel;
 }  // namespace Engine
@@ -47,6 +47,8 @@ public:
     /// The debug overlay's lines for this frame: state, volume, playback time, listen, delay.
     std::vector<std::string> DebugLines() const;
     static const char* StateName(PlayerState state);
+    /// The cactus model's animation controller (none when the model has none).
+    Engine::ModelAnimator* PlayerAnimator() const { return _playerAnimator.Get(); }
 
     void OnClose() override;
     void Reflect(Engine::FieldVisitor& v) override;
