@@ -159,8 +159,10 @@ TEST_F(DailyScreensTest, TheDailyEntryOpensTheMenuWithOneButtonPerDay) {
         Ui().Screens().OpenedScreen()->GetGameObject().Find("Scroll/Content/Grid");
     ASSERT_NE(grid, nullptr);
     ASSERT_GT(grid->ChildCount(), 0u);
-    EXPECT_EQ(grid->Child(0)->Name(), "SpecialDailyGamesMenu");
-    EXPECT_EQ(grid->Child(0)->GetComponent<CategoryButton>()->EntryName(), "category_daily");
+    ASSERT_GT(grid->ChildCount(), 1u);
+    EXPECT_EQ(grid->Child(0)->Name(), "SpecialTalkingCactus");
+    EXPECT_EQ(grid->Child(1)->Name(), "SpecialDailyGamesMenu");
+    EXPECT_EQ(grid->Child(1)->GetComponent<CategoryButton>()->EntryName(), "category_daily");
 
     OpenDailyMenu();
     auto buttons = DayButtons();
