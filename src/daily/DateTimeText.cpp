@@ -153,6 +153,12 @@ bool SameLetters(std::string_view a, std::string_view b) {
     return true;
 }
 
+// 0001-01-01T00:00:00Z to 9999-12-31T23:59:59Z: what a stored date may be.
+bool InRange(sys_seconds instant) {
+    return instant >= sys_seconds{sys_days{year{1} / January / 1}} &&
+           instant < sys_seconds{sys_days{year{10000} / January / 1}};
+}
+
 }  // namespace
 
 std::optional<sys_seconds> DateTimeText::FromLocal(year_month_day date, seconds timeOfDay) {
@@ -178,16 +184,26 @@ std::optional<sys_seconds> DateTimeText::FromLocal(year_month_day date, seconds 
 std::string DateTimeText::Write(sys_seconds instant) {
     const std::time_t t = static_cast<std::time_t>(instant.time_since_epoch().count());
     std::tm local{};
-    if (!localtime_r(&t, &local)) {
-        local = {};
-    }
-    const long offset = local.tm_gmtoff;
-    const long absolute = offset < 0 ? -offset : offset;
+    const bool haveLocal = localtime_r(&t, &local) != nullptr;
+    const long offset = haveLocal ? local.tm_gmtoff : 0;
+    const int localYear = local.tm_year + 1900;
     char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld",
-                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min, local.tm_sec, offset < 0 ? '-' : '+', absolute / 3600,
-                  absolute / 60 % 60);
+    if (haveLocal && offset % 60 == 0 && localYear >= 1 && localYear <= 9999) {
+        const long absolute = offset < 0 ? -offset : offset;
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", localYear,
+                      local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                      offset < 0 ? '-' : '+', absolute / 3600, absolute / 60 % 60);
+        return text;
+    }
+    // An offset in seconds (a zone's old local mean time) or a local year out of range: UTC.
+    const sys_days day = floor<days>(instant);
+    const year_month_day date{day};
+    const hh_mm_ss time{instant - day};
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ",
+                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
+                  static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
     return text;
 }
 
@@ -197,7 +213,7 @@ std::optional<sys_seconds> DateTimeText::Read(std::string_view text, bool dayFir
         return std::nullopt;
     }
     if (auto iso = ParseIso(text)) {
-        return iso;
+        return InRange(*iso) ? iso : std::nullopt;
     }
     // "<date>", "<date> <time>" or "<date> <time> AM|PM"
     std::vector<std::string_view> words;
@@ -244,7 +260,8 @@ std::optional<sys_seconds> DateTimeText::Read(std::string_view text, bool dayFir
             time += hours{(designator == 2 ? 12 : 0) - (h == 12 ? 12 : 0)};
         }
     }
-    return FromLocal(*date, time);
+    auto instant = FromLocal(*date, time);
+    return instant && InRange(*instant) ? instant : std::nullopt;
 }
 
 }  // namespace Mirelworks::Calmline::Utility

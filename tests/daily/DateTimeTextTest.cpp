@@ -87,6 +87,7 @@ TEST_F(DateTimeTextTest, TextsInTheGeneralFormOfOlderBuildsStillRead) {
              Case{"3/6/26 8:49:37 PM", false, -1},
              Case{"2026-03-06T20:49:37+25:00", false, -1},
              Case{"3/6/2026 8:49:37 PM extra", false, -1},
+             Case{"0001-01-01T00:00:00+05:00", false, -1},  // before the earliest date
          }) {
         auto read = DateTimeText::Read(c.text, c.dayFirst);
         if (c.instant < 0) {
