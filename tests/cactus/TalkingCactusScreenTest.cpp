@@ -1,7 +1,6 @@
 // The talking cactus in the app's main scene: its states, the microphone permission, the
 // recording and what the recorded mix holds afterwards.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +28,7 @@
 #include "platform/Device.h"
 #include "platform/sim/SimDevice.h"
 #include "platform/sim/SimPermissions.h"
+#include "tests/cactus/MixAnalysis.h"
 #include "tests/support/TestWorld.h"
 #include "ui/UIScreenProcessor.h"
 #include "ui/UIService.h"
@@ -347,58 +347,6 @@ TEST_F(TalkingCactusTest, DebugLinesNameTheStateAndItsNumbers) {
     EXPECT_EQ(lines[3].rfind("listen: 0.5", 0), 0u) << lines[3];
 }
 
-// ---- the recorded mix ----
-
-struct Sound {
-    std::vector<float> samples;  // first channel
-    int rate = 0;
-};
-
-Sound ReadWav(const fs::path& path) {
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    Sound sound;
-    if (!file) {
-        return sound;
-    }
-    std::vector<float> all(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_float(file, all.data(), info.frames);
-    sf_close(file);
-    sound.rate = info.samplerate;
-    for (sf_count_t i = 0; i < info.frames; ++i) {
-        sound.samples.push_back(all[static_cast<size_t>(i * info.channels)]);
-    }
-    return sound;
-}
-
-// The fundamental period in seconds of a 40 ms window by normalised autocorrelation, or 0 when
-// the window is not clearly voiced.
-double Period(const Sound& s, double at) {
-    const int n = static_cast<int>(0.04 * s.rate);
-    const int start = static_cast<int>(at * s.rate);
-    const int minLag = s.rate / 400, maxLag = s.rate / 70;
-    if (start < 0 || start + n + maxLag >= static_cast<int>(s.samples.size())) {
-        return 0;
-    }
-    double best = 0;
-    int bestLag = 0;
-    for (int lag = minLag; lag <= maxLag; ++lag) {
-        double xy = 0, xx = 0, yy = 0;
-        for (int i = 0; i < n; ++i) {
-            const double x = s.samples[start + i], y = s.samples[start + i + lag];
-            xy += x * y;
-            xx += x * x;
-            yy += y * y;
-        }
-        const double r = xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
-        if (r > best) {
-            best = r;
-            bestLag = lag;
-        }
-    }
-    return best > 0.8 ? static_cast<double>(bestLag) / s.rate : 0;
-}
-
 TEST_F(TalkingCactusTest, TheMixHoldsTwoSecondsOfSpeechPlayedInAboutOnePointFiveFourSecondsHigher) {
     Start(SimPermissions::State::Grant, true);
     Press();
@@ -408,46 +356,15 @@ TEST_F(TalkingCactusTest, TheMixHoldsTwoSecondsOfSpeechPlayedInAboutOnePointFive
     ASSERT_EQ(Screen()->State(), State::Idle);
     Stop();  // closes the mix file
 
-    const Sound mix = ReadWav(MixPath());
-    const Sound input = ReadWav(GW_CACTUS_PHRASE);
-    ASSERT_GT(mix.rate, 0);
-    ASSERT_GT(input.rate, 0);
-    // The heard segment: 10 ms windows louder than -40 dBFS.
-    const int window = mix.rate / 100;
-    int first = -1, last = -1;
-    for (size_t w = 0; (w + 1) * window <= mix.samples.size(); ++w) {
-        double sum = 0;
-        for (int i = 0; i < window; ++i) {
-            sum += mix.samples[w * window + i] * mix.samples[w * window + i];
-        }
-        if (std::sqrt(sum / window) > 0.01) {
-            first = first < 0 ? static_cast<int>(w) : first;
-            last = static_cast<int>(w);
-        }
-    }
-    ASSERT_GE(first, 0) << "nothing was heard";
-    const double start = first * 0.01;
-    const double heard = (last + 1 - first) * 0.01;
-    EXPECT_NEAR(heard, 2.0 / 1.3, 0.05);
-    RecordProperty("heard_seconds", std::to_string(heard));
-    // Silent while listening: nothing before the second press (2 s after the first).
-    EXPECT_GT(start, 2.0);
-
-    // Pitch: windows of the input against the same moments of the playback, 1.3 times sooner.
-    std::vector<double> ratios;
-    for (double t = 0.05; t < 1.9; t += 0.02) {
-        const double in = Period(input, t);
-        const double out = Period(mix, start + t / 1.3);
-        if (in > 0 && out > 0) {
-            ratios.push_back(in / out);
-        }
-    }
-    ASSERT_GE(ratios.size(), 10u) << "too few voiced windows to compare";
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-    const double ratio = ratios[ratios.size() / 2];
-    EXPECT_NEAR(ratio, 1.3, 0.04) << ratios.size() << " voiced windows";
-    RecordProperty("pitch_ratio", std::to_string(ratio));
-    RecordProperty("voiced_windows", static_cast<int>(ratios.size()));
+    const Testing::Playback played = Testing::MeasurePlayback(MixPath(), GW_CACTUS_PHRASE, 2.0);
+    ASSERT_TRUE(played.heard > 0) << "nothing was heard";
+    EXPECT_NEAR(played.heard, 2.0 / 1.3, 0.05);
+    EXPECT_GT(played.start, 2.0) << "silent while listening, until the second press";
+    ASSERT_GE(played.voicedWindows, 10) << "too few voiced windows to compare";
+    EXPECT_NEAR(played.pitchRatio, 1.3, 0.04) << played.voicedWindows << " voiced windows";
+    RecordProperty("heard_seconds", std::to_string(played.heard));
+    RecordProperty("pitch_ratio", std::to_string(played.pitchRatio));
+    RecordProperty("voiced_windows", played.voicedWindows);
 }
 
 }  // namespace
