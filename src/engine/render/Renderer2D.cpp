@@ -160,8 +160,132 @@ void Renderer2D::Clear(Color color) {
     _targets[0].clips.clear();
     SDL_SetRenderTarget(_renderer, nullptr);
     ApplyClip();
-    ClearTarget(color);
     _stats = {};
+    if (_damageOnly) {
+        _recording = true;
+        _clearColor = color;
+        _frame.clear();
+        return;
+    }
+    ClearTarget(color);
+}
+
+void Renderer2D::SetDamageOnly(bool on) {
+    _damageOnly = on && !IsHeadless() && _premultipliedBlend;
+    _recording = false;
+    _fullDamage = true;
+    _previous.clear();
+    _frame.clear();
+    _kept.reset();
+}
+
+void Renderer2D::Record(DrawCommand command, const Rect& bounds) {
+    command.clip = CurrentClip();
+    command.bounds = Rect::Intersect(bounds, command.clip);
+    if (command.bounds.Empty()) {
+        ++_stats.culled;
+        return;
+    }
+    if (command.texture) {
+        command.textureId = command.texture->_id;
+        command.textureVersion = command.texture->_version;
+    }
+    ++_stats.drawCalls;
+    _frame.push_back(std::move(command));
+}
+
+void Renderer2D::Replay(const DrawCommand& c) {
+    switch (c.kind) {
+        case DrawCommand::Kind::Quad:
+            DrawQuad(*c.texture, c.params);
+            break;
+        case DrawCommand::Kind::Sliced:
+            DrawSliced(*c.texture, c.params, c.border, c.borderScale);
+            break;
+        case DrawCommand::Kind::Fill:
+            FillRect(c.params.destination, c.params.tint);
+            break;
+        case DrawCommand::Kind::Geometry:
+            DrawGeometry(c.texture.get(), c.vertices, c.indices);
+            break;
+    }
+}
+
+bool Renderer2D::FlushRecording(bool copy) {
+    if (!_recording) {
+        if (copy && _kept && !_screenFresh) {
+            SDL_SetRenderTarget(_renderer, nullptr);
+            SDL_RenderSetClipRect(_renderer, nullptr);
+            SDL_RenderCopy(_renderer, _kept->_texture, nullptr, nullptr);
+            _screenFresh = true;
+        }
+        return false;
+    }
+    _recording = false;
+    const int w = Width(), h = Height();
+    if (!_kept || _kept->_width != w || _kept->_height != h) {
+        _kept = CreateRenderTarget(w, h);
+        if (!_kept) {
+            _damageOnly = false;
+            return false;
+        }
+        // The kept picture is opaque: copied as it is, with no blending.
+        SDL_SetTextureBlendMode(_kept->_texture, SDL_BLENDMODE_NONE);
+        // Texel for pixel: nearest sampling is the same picture at a fraction of the cost of
+        // linear filtering in a software rasteriser.
+        SDL_SetTextureScaleMode(_kept->_texture, SDL_ScaleModeNearest);
+        _fullDamage = true;
+    }
+    std::vector<Rect> damage;
+    if (_fullDamage) {
+        damage = {Rect{0, 0, static_cast<float>(w), static_cast<float>(h)}};
+    } else {
+        damage = FrameDamage(_previous, _frame, w, h);
+    }
+    _fullDamage = false;
+    const FrameStats recorded = _stats;
+    _targets.push_back({_kept.get(), {}});
+    SDL_SetRenderTarget(_renderer, _kept->_texture);
+    for (const Rect& area : damage) {
+        _stats.redrawnPixels += static_cast<long long>(area.w) * static_cast<long long>(area.h);
+        _targets.back().clips = {area};
+        ApplyClip();
+        // The frame's clear, for this rectangle only.
+        const SDL_Rect r{static_cast<int>(area.x), static_cast<int>(area.y),
+                         static_cast<int>(area.w), static_cast<int>(area.h)};
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, ToByte(_clearColor.r), ToByte(_clearColor.g),
+                               ToByte(_clearColor.b), ToByte(_clearColor.a));
+        SDL_RenderFillRect(_renderer, &r);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        for (const DrawCommand& c : _frame) {
+            if (Rect::Intersect(c.bounds, area).Empty()) {
+                continue;
+            }
+            _targets.back().clips = {Rect::Intersect(c.clip, area)};
+            ApplyClip();
+            Replay(c);
+        }
+    }
+    _targets.pop_back();
+    // The counters describe the frame, not how much of it was drawn again.
+    const long long redrawn = _stats.redrawnPixels;
+    _stats = recorded;
+    _stats.redrawnPixels = redrawn;
+    // Only what tells frames apart is kept; the textures may go.
+    for (DrawCommand& c : _frame) {
+        c.texture.reset();
+    }
+    _previous.swap(_frame);
+    _frame.clear();
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    const bool changed = !damage.empty();
+    if (changed || copy) {
+        SDL_RenderCopy(_renderer, _kept->_texture, nullptr, nullptr);
+        _screenFresh = true;
+    }
+    return changed;
 }
 
 void Renderer2D::ClearTarget(Color color) {
@@ -171,12 +295,22 @@ void Renderer2D::ClearTarget(Color color) {
 }
 
 void Renderer2D::Present() {
+    if (_damageOnly) {
+        FlushRecording(false);
+        _stats.presented = _screenFresh;
+        if (!_screenFresh) {
+            return;  // the window still shows this very picture
+        }
+        _screenFresh = false;
+    }
     SDL_RenderPresent(_renderer);
 }
 
 std::shared_ptr<Texture> Renderer2D::Wrap(SDL_Texture* native, int w, int h, AlphaMode content,
                                           bool target) {
+    static uint64_t nextId = 0;
     std::shared_ptr<Texture> t(new Texture());
+    t->_id = ++nextId;
     t->_texture = native;
     t->_width = w;
     t->_height = h;
@@ -242,6 +376,7 @@ bool Renderer2D::UpdateTexture(Texture& texture, const uint8_t* rgba, int pitch)
         rgba = _scratch.data();
         pitch = rowBytes;
     }
+    ++texture._version;
     if (SDL_UpdateTexture(texture._texture, nullptr, rgba, pitch) != 0) {
         Log::Error(std::string("Renderer2D: texture update failed: ") + SDL_GetError());
         return false;
@@ -270,6 +405,7 @@ void Renderer2D::PushRenderTarget(Texture& target) {
     }
     _targets.push_back({&target, {}});
     target._dirty = true;
+    ++target._version;
     SDL_SetRenderTarget(_renderer, target._texture);
     ApplyClip();
 }
@@ -382,6 +518,14 @@ void Renderer2D::DrawQuad(const Texture& texture, const QuadParams& p) {
         return;
     }
     Vector2 pivot = {d.x + d.w * p.pivot.x, d.y + d.h * p.pivot.y};
+    if (Recording()) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Quad;
+        c.texture = texture.shared_from_this();
+        c.params = p;
+        Record(std::move(c), RotatedBounds(d, p.rotation, pivot));
+        return;
+    }
     if (Rect::Intersect(RotatedBounds(d, p.rotation, pivot), CurrentClip()).Empty()) {
         ++_stats.culled;
         return;
@@ -408,6 +552,17 @@ void Renderer2D::DrawSliced(const Texture& texture, const QuadParams& p, Border 
                             float borderScale) {
     const Rect& d = p.destination;
     if (d.Empty() || p.tint.a <= 0.0f) {
+        return;
+    }
+    if (Recording()) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Sliced;
+        c.texture = texture.shared_from_this();
+        c.params = p;
+        c.border = border;
+        c.borderScale = borderScale;
+        const Vector2 pivot = {d.x + d.w * p.pivot.x, d.y + d.h * p.pivot.y};
+        Record(std::move(c), RotatedBounds(d, p.rotation, pivot));
         return;
     }
     RectInt s = p.source.Empty() ? RectInt{0, 0, texture.Width(), texture.Height()} : p.source;
@@ -504,6 +659,14 @@ void Renderer2D::FillRect(const Rect& rect, Color color) {
     if (rect.Empty() || color.a <= 0.0f) {
         return;
     }
+    if (Recording()) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Fill;
+        c.params.destination = rect;
+        c.params.tint = color;
+        Record(std::move(c), rect);
+        return;
+    }
     if (Rect::Intersect(rect, CurrentClip()).Empty()) {
         ++_stats.culled;
         return;
@@ -515,7 +678,57 @@ void Renderer2D::FillRect(const Rect& rect, Color color) {
     ++_stats.drawCalls;
 }
 
+void Renderer2D::DrawGeometry(const Texture* texture, const std::vector<GeometryVertex>& vertices,
+                              const std::vector<int>& indices) {
+    if (vertices.empty() || indices.empty()) {
+        return;
+    }
+    if (Recording()) {
+        float l = 1e30f, t = 1e30f, r = -1e30f, b = -1e30f;
+        for (const GeometryVertex& v : vertices) {
+            l = std::min(l, v.position.x);
+            t = std::min(t, v.position.y);
+            r = std::max(r, v.position.x);
+            b = std::max(b, v.position.y);
+        }
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Geometry;
+        c.texture = texture ? texture->shared_from_this() : nullptr;
+        c.vertices = vertices;
+        c.indices = indices;
+        Record(std::move(c), Rect{l, t, r - l, b - t});
+        return;
+    }
+    SDL_Texture* native = nullptr;
+    if (texture) {
+        if (!Owns(*texture)) {
+            Log::Error("Renderer2D: a texture of another renderer was drawn; skipped");
+            return;
+        }
+        native = texture->_texture;
+        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(native, 255, 255, 255);
+        SDL_SetTextureAlphaMod(native, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    }
+    std::vector<SDL_Vertex> points;
+    points.reserve(vertices.size());
+    for (const GeometryVertex& v : vertices) {
+        SDL_Vertex p{};
+        p.position = {v.position.x, v.position.y};
+        p.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+        p.tex_coord = {v.uv.x, v.uv.y};
+        points.push_back(p);
+    }
+    SDL_RenderGeometry(_renderer, native, points.data(), static_cast<int>(points.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+    ++_stats.drawCalls;
+}
+
 std::vector<uint8_t> Renderer2D::ReadPixels() const {
+    // A recorded frame is drawn first, so the screen holds it.
+    const_cast<Renderer2D*>(this)->FlushRecording(true);
     const int w = Width(), h = Height();
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Border.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/QuadParams.h"
 #include "engine/render/Rect.h"
 #include "engine/render/Texture.h"
@@ -33,6 +34,10 @@ public:
     struct FrameStats {
         int drawCalls = 0;
         int culled = 0;
+        /// Damage-only window frames: the pixels drawn again, and whether there was anything
+        /// new to present.
+        long long redrawnPixels = 0;
+        bool presented = false;
     };
 
     /// A resizable window of `width` x `height` pixels. Null (and an error logged) when no
@@ -56,6 +61,19 @@ public:
     /// Starts a frame on the screen: clears it, the clip stack and the frame's counters.
     void Clear(Color color);
     void Present();
+
+    /// Window only (with premultiplied blending): each frame draws again only where it differs
+    /// from the last one. The frame's screen draws are recorded instead of drawn; Present (or
+    /// reading the pixels) compares them with the previous frame's, draws the changed
+    /// rectangles into a picture of the screen kept between frames, copies that to the screen
+    /// and presents it, or presents nothing when nothing changed. Draws into render targets
+    /// happen at once as usual.
+    /// NOTE: a texture drawn to the screen is held until the frame is presented, but its content
+    /// must not change in between: an upload after its draw would show in its place.
+    void SetDamageOnly(bool on);
+    bool DamageOnly() const { return _damageOnly; }
+    /// The next frame is drawn whole (the window was uncovered, resized, or lost its targets).
+    void Invalidate() { _fullDamage = true; }
     const FrameStats& Stats() const { return _stats; }
 
     /// Loads a PNG (or any format SDL_image reads). Null with an error logged on failure.
@@ -80,6 +98,9 @@ public:
     void DrawSliced(const Texture& texture, const QuadParams& params, Border border,
                     float borderScale = 1.0f);
     void FillRect(const Rect& rect, Color color);
+    /// Triangles through `indices` (three per triangle), textured when `texture` is given.
+    void DrawGeometry(const Texture* texture, const std::vector<GeometryVertex>& vertices,
+                      const std::vector<int>& indices);
     /// A 1 x 1 white texture: DrawQuad with it and a tint is a solid rect that can rotate.
     const Texture& White() const { return *_white; }
     /// False for textures of another (or a destroyed) renderer; drawing one logs and skips it.
@@ -98,6 +119,12 @@ public:
 private:
     Renderer2D() = default;
     bool InitCommon();
+    bool Recording() const { return _recording && _targets.size() == 1; }
+    void Record(DrawCommand command, const Rect& bounds);
+    void Replay(const DrawCommand& command);
+    /// Draws the recorded frame's damage and copies the kept picture to the screen (always
+    /// when `copy`); false when nothing needed drawing.
+    bool FlushRecording(bool copy);
     void ApplyClip();
     SDL_Texture* PrepareForDraw(const Texture& texture, const Color& tint);
     void Resolve(const Texture& target);
@@ -124,6 +151,13 @@ private:
     std::vector<TargetFrame> _targets;
     FrameStats _stats;
     mutable std::vector<uint8_t> _scratch;
+    bool _damageOnly = false;
+    bool _recording = false;
+    bool _fullDamage = true;
+    bool _screenFresh = false;  // the screen holds a copy not yet presented
+    Color _clearColor;
+    std::vector<DrawCommand> _frame, _previous;
+    std::shared_ptr<Texture> _kept;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/AlphaMode.h"
@@ -12,7 +13,7 @@ namespace Engine {
 /// layouts and caches through std::shared_ptr.
 /// NOTE: A texture that outlives its renderer is inert: the renderer frees every SDL texture
 /// when it goes, and the destructor here then does nothing.
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     int Width() const { return _width; }
     int Height() const { return _height; }
@@ -36,6 +37,10 @@ private:
     /// where the renderer cannot blend premultiplied texels (the software renderer).
     AlphaMode _stored = AlphaMode::Straight;
     bool _target = false;
+    /// Who it is and which content it holds, for telling frames apart (damage-only drawing):
+    /// ids are never reused, and every upload or render into it counts a new version.
+    uint64_t _id = 0;
+    uint64_t _version = 0;
     /// Software renderer only: a straight-alpha copy of a render target, refreshed when dirty.
     mutable SDL_Texture* _resolved = nullptr;
     mutable bool _dirty = false;

@@ -1,7 +1,5 @@
 #include "engine/ui/Image.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -175,26 +173,21 @@ void Image::DrawRadial(UiDrawContext& ctx, const Sprite* sprite, const Rect& loc
     for (int i = 1; i <= steps; ++i) {
         points.push_back(boundary(start + sweep * static_cast<float>(i) / steps));
     }
-    SDL_Renderer* native = ctx.renderer.Native();
-    SDL_Texture* texture = sprite && sprite->texture ? sprite->texture->Native() : nullptr;
-    const float texW = sprite && sprite->texture ? static_cast<float>(sprite->texture->Width()) : 1;
-    const float texH =
-        sprite && sprite->texture ? static_cast<float>(sprite->texture->Height()) : 1;
-    const SDL_Color vc{static_cast<Uint8>(std::lround(Mathf::Clamp01(color.r) * 255)),
-                       static_cast<Uint8>(std::lround(Mathf::Clamp01(color.g) * 255)),
-                       static_cast<Uint8>(std::lround(Mathf::Clamp01(color.b) * 255)),
-                       static_cast<Uint8>(std::lround(Mathf::Clamp01(color.a) * 255))};
-    std::vector<SDL_Vertex> vertices;
+    const Texture* texture = sprite && sprite->texture ? sprite->texture.get() : nullptr;
+    const float texW = texture ? static_cast<float>(texture->Width()) : 1;
+    const float texH = texture ? static_cast<float>(texture->Height()) : 1;
+    const Color vc{Mathf::Clamp01(color.r), Mathf::Clamp01(color.g), Mathf::Clamp01(color.b),
+                   Mathf::Clamp01(color.a)};
+    std::vector<GeometryVertex> vertices;
     vertices.reserve(points.size());
     for (const Vector2& p : points) {
-        const Vector2 s = UiDrawContext::ToScreen(world, p) + ctx.offset;
-        SDL_Vertex v{};
-        v.position = {s.x, s.y};
+        GeometryVertex v;
+        v.position = UiDrawContext::ToScreen(world, p) + ctx.offset;
         v.color = vc;
-        if (sprite) {
+        if (texture) {
             const float u = (p.x - local.x) / local.w, w = (p.y - local.y) / local.h;
-            v.tex_coord = {(sprite->rect.x + u * sprite->rect.w) / texW,
-                           (sprite->rect.y + (1 - w) * sprite->rect.h) / texH};
+            v.uv = {(sprite->rect.x + u * sprite->rect.w) / texW,
+                    (sprite->rect.y + (1 - w) * sprite->rect.h) / texH};
         }
         vertices.push_back(v);
     }
@@ -202,15 +195,7 @@ void Image::DrawRadial(UiDrawContext& ctx, const Sprite* sprite, const Rect& loc
     for (size_t i = 1; i + 1 < vertices.size(); ++i) {
         indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
     }
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-    } else {
-        SDL_SetRenderDrawBlendMode(native, SDL_BLENDMODE_BLEND);
-    }
-    SDL_RenderGeometry(native, texture, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.data(), static_cast<int>(indices.size()));
+    ctx.renderer.DrawGeometry(texture, vertices, indices);
 }
 
 void Image::Reflect(FieldVisitor& v) {

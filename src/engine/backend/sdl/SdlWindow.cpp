@@ -46,6 +46,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
     // A phone-shaped screen below this cannot lay out the app's screens.
     SDL_SetWindowMinimumSize(window->_renderer->Window(), kMinimumWidth, kMinimumHeight);
     X11Guard::Attach(window->_renderer->Window());
+    // Most frames change a few icons: only those are drawn again (software OpenGL under a
+    // virtual display otherwise spends a core on unchanged pixels).
+    window->_renderer->SetDamageOnly(true);
     window->SyncScreenSize();
     return window;
 }
@@ -92,6 +95,10 @@ void SdlWindow::Handle(const SDL_Event& event) {
         case SDL_QUIT:
             _closeRequested = true;
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            _renderer->Invalidate();
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
@@ -99,6 +106,10 @@ void SdlWindow::Handle(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     SyncScreenSize();
+                    _renderer->Invalidate();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    _renderer->Invalidate();
                     break;
                 case SDL_WINDOWEVENT_LEAVE:
                     if (!_fingerDown) {
