@@ -28,7 +28,7 @@ std::string Usage() {
            "  --seed N                seed of the random source\n"
            "  --fps N                 headless frames per second (default 60)\n"
            "  --record-audio OUT.wav  write the mixed output as 16-bit PCM WAV\n"
-           "  --mic-input IN.wav      feed the microphone from a file (headless)\n"
+           "  --mic-input IN.wav      feed the microphone from a file (in a window, in real time)\n"
            "  --screenshot-dir DIR    where relative screenshot names go\n"
            "  --platform sim|system   simulated device (default) or the real system\n"
            "  --content DIR           add a content root (searched before the built-in ones)\n"

@@ -121,7 +121,8 @@ std::vector<std::string> TalkingCactusScreen::DebugLines() const {
 }
 
 void TalkingCactusScreen::OnRecordStopButton() {
-    if (_stopped) {
+    // Without a microphone there is nothing to ask permission for.
+    if (_stopped || !CanListen()) {
         return;
     }
     Platform::IPermissions* permissions = Platform::Services::Permissions();
@@ -160,7 +161,7 @@ bool TalkingCactusScreen::CanListen() {
         return true;
     }
     Engine::Microphone* microphone = Engine::Microphone::Current();
-    if (microphone && !microphone->Devices().empty()) {
+    if (microphone && microphone->CanCapture(kDevice)) {
         return true;
     }
     ShowHint("cactus_no_mic");

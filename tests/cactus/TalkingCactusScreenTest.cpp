@@ -40,10 +40,11 @@ using Platform::Sim::SimPermissions;
 using State = TalkingCactusScreen::PlayerState;
 namespace fs = std::filesystem;
 
-// A machine whose microphone list is empty: nothing can be recorded.
+// A machine without a sound card: it lists a default device that cannot be opened.
 class NoDeviceMicrophone final : public Engine::Microphone {
 public:
-    std::vector<std::string> Devices() const override { return {}; }
+    std::vector<std::string> Devices() const override { return {"Default"}; }
+    bool CanCapture(std::string_view) const override { return false; }
     std::shared_ptr<Engine::AudioClip> Start(std::string_view, bool, int, int) override {
         ++starts;
         return nullptr;
@@ -323,15 +324,19 @@ TEST_F(TalkingCactusTest, LeavingWhileListeningEndsTheRecordingAndNothingPlaysAf
 }
 
 TEST_F(TalkingCactusTest, WithoutACaptureDeviceTheScreenSaysSoInsteadOfListening) {
-    NoDeviceMicrophone microphone;
-    Start(SimPermissions::State::Grant, false, &microphone);
-    EXPECT_EQ(Hint(), Text("cactus_no_mic"));
-    Press();
-    world->Seconds(1);
-    EXPECT_EQ(Screen()->State(), State::Idle);
-    EXPECT_EQ(microphone.starts, 0);
-    EXPECT_EQ(Hint(), Text("cactus_no_mic"));
-    Stop();
+    for (SimPermissions::State permission :
+         {SimPermissions::State::Grant, SimPermissions::State::Ask}) {
+        NoDeviceMicrophone microphone;
+        Start(permission, false, &microphone);
+        EXPECT_EQ(Hint(), Text("cactus_no_mic"));
+        Press();
+        world->Seconds(1);
+        EXPECT_EQ(Prompt(), nullptr) << "nothing to ask permission for";
+        EXPECT_EQ(Screen()->State(), State::Idle);
+        EXPECT_EQ(microphone.starts, 0);
+        EXPECT_EQ(Hint(), Text("cactus_no_mic"));
+        Stop();
+    }
 }
 
 TEST_F(TalkingCactusTest, DebugLinesNameTheStateAndItsNumbers) {

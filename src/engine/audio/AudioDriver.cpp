@@ -20,10 +20,10 @@ AudioDriver::AudioDriver(Runtime& runtime, const AudioDriverOptions& options) : 
     }
     if (options.headless) {
         _microphone = std::make_unique<FileMicrophone>(options.micInput, options.fps);
+    } else if (!options.micInput.empty()) {
+        // A window fed from a file hears it in real time, as it would a person.
+        _microphone = std::make_unique<FileMicrophone>(options.micInput, options.fps, true);
     } else {
-        if (!options.micInput.empty()) {
-            Log::Warning("Audio: --mic-input applies to headless runs only; using the microphone");
-        }
         _microphone = std::make_unique<OpenAlMicrophone>();
     }
     Microphone::SetCurrent(_microphone.get());

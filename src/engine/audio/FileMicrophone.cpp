@@ -9,8 +9,8 @@
 
 namespace Engine {
 
-FileMicrophone::FileMicrophone(const std::filesystem::path& input, int fps)
-    : _fps(fps > 0 ? fps : 60) {
+FileMicrophone::FileMicrophone(const std::filesystem::path& input, int fps, bool realTime)
+    : _fps(fps > 0 ? fps : 60), _realTime(realTime) {
     if (input.empty()) {
         return;
     }
@@ -54,6 +54,7 @@ std::shared_ptr<AudioClip> FileMicrophone::Start(std::string_view device, bool l
     }
     _frame = 0;
     _fed = 0;
+    _started = std::chrono::steady_clock::now();
     return _recording.Clip();
 }
 
@@ -93,7 +94,17 @@ void FileMicrophone::Update() {
     if (!_recording.IsRecording()) {
         return;
     }
-    const int n = AudioSystem::SamplesForFrame(_recording.Frequency(), _frame++, _fps);
+    int n = 0;
+    if (_realTime) {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - _started);
+        n = static_cast<int>(elapsed.count() * _recording.Frequency() / 1000000 - _fed);
+    } else {
+        n = AudioSystem::SamplesForFrame(_recording.Frequency(), _frame++, _fps);
+    }
+    if (n <= 0) {
+        return;
+    }
     _block.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         _block[static_cast<size_t>(i)] = InputAt(_fed + i);

@@ -21,6 +21,9 @@ public:
 
     /// Names of the capture devices, default first. May be empty.
     virtual std::vector<std::string> Devices() const = 0;
+    /// Whether a recording of `device` would hear anything: a listed name is not enough, as a
+    /// machine without a sound card still lists a default device that cannot be opened.
+    virtual bool CanCapture(std::string_view device) const = 0;
     /// Starts recording into a new silent clip of `lengthSeconds` at `frequency` Hz. Without
     /// `loop` recording ends by itself when the clip is full; with it, it wraps to the start.
     /// Restarting a device ends its recording first. An unknown device or a bad length or rate

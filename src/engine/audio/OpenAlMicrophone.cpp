@@ -37,6 +37,20 @@ std::vector<std::string> OpenAlMicrophone::Devices() const {
     return names;
 }
 
+bool OpenAlMicrophone::CanCapture(std::string_view device) const {
+    if (_capture && Matches(device)) {
+        return true;
+    }
+    const std::string name(device);
+    ALCdevice* probe =
+        alcCaptureOpenDevice(name.empty() ? nullptr : name.c_str(), 44100, AL_FORMAT_MONO16, 4410);
+    if (!probe) {
+        return false;
+    }
+    alcCaptureCloseDevice(probe);
+    return true;
+}
+
 bool OpenAlMicrophone::Matches(std::string_view device) const {
     return device.empty() || device == _recording.Device();
 }

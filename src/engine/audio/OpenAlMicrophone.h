@@ -19,6 +19,8 @@ public:
     OpenAlMicrophone& operator=(const OpenAlMicrophone&) = delete;
 
     std::vector<std::string> Devices() const override;
+    /// Opens the device for a moment to find out (while it records, the open one answers).
+    bool CanCapture(std::string_view device) const override;
     std::shared_ptr<AudioClip> Start(std::string_view device, bool loop, int lengthSeconds,
                                      int frequency) override;
     void End(std::string_view device) override;
