@@ -28,6 +28,7 @@
 #include "platform/sim/SimNetwork.h"
 #include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimReview.h"
+#include "platform/sim/SimSocial.h"
 #include "platform/sim/SimWeb.h"
 #include "platform/system/CurlHttpClient.h"
 #include "platform/system/DesktopNotifier.h"
@@ -72,6 +73,7 @@ Application::~Application() {
     Platform::Services::SetNetwork(nullptr);
     Platform::Sdks::SetFirebase(nullptr);
     Platform::Sdks::SetReview(nullptr);
+    Platform::Sdks::SetSocial(nullptr);
     Platform::Sdks::SetNativeToast(nullptr);
     Platform::Sdks::SetNotifications(nullptr);
     Platform::Sdks::SetAds(nullptr);
@@ -118,6 +120,7 @@ bool Application::CreateDevice() {
     auto network = std::make_unique<Platform::Sim::SimNetwork>(*sim);
     _firebase = std::make_unique<Platform::Sim::SimFirebase>(*sim, sim.get());
     _review = std::make_unique<Platform::Sim::SimReview>(sim.get());
+    _social = std::make_unique<Platform::Sim::SimSocial>(sim.get());
     auto ads = std::make_unique<Platform::Sim::SimAdsSdk>(*sim);
     auto consent = std::make_unique<Platform::Sim::SimConsentSdk>(*sim);
     // The simulated web answers while the simulated network reaches anything.
@@ -212,6 +215,9 @@ void Application::CreateSdks() {
     if (!_review) {
         _review = std::make_unique<Platform::Sim::SimReview>(nullptr);
     }
+    if (!_social) {
+        _social = std::make_unique<Platform::Sim::SimSocial>(nullptr);
+    }
     Platform::NotificationCenter::Presenter present;
     if (_sim) {
         _nativeToast = std::make_unique<Platform::Sim::SimNativeToast>();
@@ -230,6 +236,7 @@ void Application::CreateSdks() {
     _notifications = std::make_unique<Platform::NotificationCenter>(*_device, std::move(present));
     Platform::Sdks::SetFirebase(_firebase.get());
     Platform::Sdks::SetReview(_review.get());
+    Platform::Sdks::SetSocial(_social.get());
     Platform::Sdks::SetNativeToast(_nativeToast.get());
     Platform::Sdks::SetNotifications(_notifications.get());
 }

@@ -28,6 +28,7 @@ class SimDevice;
 class SimNetwork;
 class SimFirebase;
 class SimReview;
+class SimSocial;
 }  // namespace Platform::Sim
 namespace Platform::System {
 class DesktopNotifier;
@@ -110,6 +111,7 @@ private:
     // The SDK stand-ins (docs/analytics.md); the desktop uses the same local ones.
     std::unique_ptr<Platform::Sim::SimFirebase> _firebase;
     std::unique_ptr<Platform::Sim::SimReview> _review;
+    std::unique_ptr<Platform::Sim::SimSocial> _social;
     std::unique_ptr<Platform::INativeToast> _nativeToast;
     std::unique_ptr<Platform::System::DesktopNotifier> _desktopNotifier;
     std::unique_ptr<Platform::NotificationCenter> _notifications;

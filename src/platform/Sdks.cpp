@@ -8,6 +8,7 @@ IReviewSdk* g_review = nullptr;
 INativeToast* g_nativeToast = nullptr;
 IAdsSdk* g_ads = nullptr;
 IConsentSdk* g_consent = nullptr;
+ISocialPlatform* g_social = nullptr;
 }  // namespace
 
 IFirebaseSdk* Sdks::Firebase() {
@@ -46,6 +47,13 @@ IConsentSdk* Sdks::Consent() {
 }
 void Sdks::SetConsent(IConsentSdk* consent) {
     g_consent = consent;
+}
+
+ISocialPlatform* Sdks::Social() {
+    return g_social;
+}
+void Sdks::SetSocial(ISocialPlatform* social) {
+    g_social = social;
 }
 
 }  // namespace Platform

@@ -8,6 +8,7 @@ class IFirebaseSdk;
 class INotifications;
 class IReviewSdk;
 class INativeToast;
+class ISocialPlatform;
 
 /// The SDK stand-ins installed by the app at start-up. Each is null when none is installed;
 /// the components that need one then log and do nothing.
@@ -25,6 +26,8 @@ public:
     static void SetAds(IAdsSdk* ads);
     static IConsentSdk* Consent();
     static void SetConsent(IConsentSdk* consent);
+    static ISocialPlatform* Social();
+    static void SetSocial(ISocialPlatform* social);
 };
 
 }  // namespace Platform
