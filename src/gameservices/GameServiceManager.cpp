@@ -29,6 +29,15 @@ GameServiceManager* GameServiceManager::Instance() {
     return g_instance.Get();
 }
 
+GameServiceManager* GameServiceManager::Ensure() {
+    if (!g_instance) {
+        Engine::GameObject* object = Engine::GameObject::Create("GameServiceManager");
+        object->AddComponent<GameServiceManager>();
+        Engine::DontDestroyOnLoad(object);
+    }
+    return g_instance.Get();
+}
+
 void GameServiceManager::Awake() {
     if (g_instance && g_instance.Get() != this) {
         Engine::Destroy(&GetGameObject());  // a scene loaded again brings a second one
@@ -137,11 +146,7 @@ void GameServiceManager::ShowLeaderboard() {
         return;
     }
     Engine::Log::Info("User didn't authenticate! Try auth..");
-    GameServiceManager* manager = Instance();
-    if (!manager) {
-        Engine::Log::Error("Game services: no GameServiceManager in the scene");
-        return;
-    }
+    GameServiceManager* manager = Ensure();
     manager->Auth(
         [](bool ok) {
             if (!ok) {
@@ -166,11 +171,7 @@ void GameServiceManager::ShowAchievements() {
         return;
     }
     Engine::Log::Info("User didn't authenticate! Try auth..");
-    GameServiceManager* manager = Instance();
-    if (!manager) {
-        Engine::Log::Error("Game services: no GameServiceManager in the scene");
-        return;
-    }
+    GameServiceManager* manager = Ensure();
     manager->Auth(
         [open](bool ok) {
             if (!ok) {

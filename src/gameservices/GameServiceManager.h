@@ -17,11 +17,15 @@ class ILeaderboardController;
 /// the platform's leaderboard and achievements screens. Every request goes to the active back
 /// end, which each sign-in replaces; before the first sign-in every request is answered at
 /// once with a neutral result. The back end's operations run as frame tasks of this
-/// component. The first manager is `Instance` and is kept across scene loads.
+/// component. The first manager is `Instance` and is kept across scene loads; a later one
+/// destroys its object.
 class GameServiceManager : public Engine::Component {
     GW_COMPONENT(GameServiceManager, Engine::Component)
 public:
     static GameServiceManager* Instance();
+    /// The instance, made on a new root object kept across scene loads when there is none,
+    /// so the screens that use game services need no scene of their own to carry it.
+    static GameServiceManager* Ensure();
 
     void Auth(std::function<void(bool)> onComplete, bool silent);
     void GetScore(const std::string& leaderboardGameId, std::function<void(int64_t)> onComplete);

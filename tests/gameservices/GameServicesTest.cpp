@@ -250,6 +250,16 @@ TEST_F(GameServicesTest, LeaderboardScreenListsTheReportedScore) {
     EXPECT_TRUE(world->Logged("ShowAchievementsUI start!"));
 }
 
+TEST_F(GameServicesTest, LeaderboardButtonWithoutAManagerMakesOne) {
+    Engine::Destroy(&manager->GetGameObject());
+    world->Frames(1);
+    ASSERT_EQ(GameServiceManager::Instance(), nullptr);
+    GameServiceManager::ShowLeaderboard();
+    ASSERT_NE(GameServiceManager::Instance(), nullptr);
+    EXPECT_TRUE(GameServiceManager::Instance()->IsAutheticated());
+    EXPECT_TRUE(world->Logged("ShowLeaderboardUI start!"));
+}
+
 TEST_F(GameServicesTest, BadSigninValueIsRefused) {
     std::string error;
     EXPECT_FALSE(device->Apply("signin", "maybe", error));
