@@ -9,15 +9,17 @@
 #include "platform/AdsSdkTypes.h"
 
 namespace Platform {
+class IAdsSdk;
 class IFullScreenAd;
-}
+}  // namespace Platform
 namespace Ads::Configs {
 class AppOpenAdsConfig;
 }
 
 namespace Ads::Controllers {
 
-/// The app-open ad: a paced full-screen ad, available for 4 hours after it loaded.
+/// The app-open ad: a paced full-screen ad, available for 4 hours (UTC) after it loaded; shown
+/// on arrival of the first load and on coming back to the foreground when so configured.
 class AdmobAppOpenAds : public InternetConnectionMonitoring::IInternetConnectionObserver {
 public:
     AdmobAppOpenAds(std::string openId, std::shared_ptr<const Configs::AppOpenAdsConfig> config,
@@ -31,7 +33,8 @@ public:
     bool IsAdAvailable() const;
 
 private:
-    void LoadAd();
+    void LoadAd(std::function<void()> adLoaded);
+    void OnAppStateChanged(Platform::AppState state);
 
     std::string _openId;
     std::shared_ptr<const Configs::AppOpenAdsConfig> _config;
@@ -42,6 +45,8 @@ private:
     std::function<void()> _anyVideoShown;
     std::chrono::system_clock::time_point _loadTime;
     std::shared_ptr<Platform::IFullScreenAd> _appOpenAd;
+    Platform::IAdsSdk* _sdk = nullptr;
+    int _appStateListener = -1;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 

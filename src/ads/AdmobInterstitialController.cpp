@@ -20,82 +20,95 @@ AdmobInterstitialController::AdmobInterstitialController(
     _interstitials[InterstitialType::InterstitialStart] = nullptr;
     _interstitialIds[InterstitialType::Interstitial] = std::move(interId);
     _interstitialIds[InterstitialType::InterstitialStart] = std::move(startId);
-    Load(InterstitialType::Interstitial);
-    Load(InterstitialType::InterstitialStart);
+    RequestInterstitial(InterstitialType::Interstitial);
+    RequestInterstitial(InterstitialType::InterstitialStart);
 }
 
 AdmobInterstitialController::~AdmobInterstitialController() = default;
 
 bool AdmobInterstitialController::IsLoaded(InterstitialType interType) const {
-    return _interstitials.at(interType) != nullptr;
+    const auto& ad = _interstitials.at(interType);
+    return ad && ad->CanShowAd();
 }
 
 void AdmobInterstitialController::OnInternetConnected() {
-    for (auto type : {InterstitialType::Interstitial, InterstitialType::InterstitialStart}) {
-        if (!_interstitials[type]) {
-            Load(type);
-        }
-    }
+    // The start slot has its one turn per run: only the ordinary slot is reloaded.
+    RequestInterstitial(InterstitialType::Interstitial);
 }
 
-void AdmobInterstitialController::Load(InterstitialType interType) {
+void AdmobInterstitialController::RequestInterstitial(InterstitialType interType) {
+    if (const auto& held = _interstitials[interType]) {
+        held->Destroy();  // kept in the slot until a new load succeeds
+    }
     Platform::IAdsSdk* sdk = Platform::Sdks::Ads();
-    const std::string& id = _interstitialIds[interType];
-    if (id.empty() || !sdk) {
+    if (!sdk) {
         return;
     }
     std::weak_ptr<int> alive = _alive;
-    sdk->Load(Platform::AdFormat::Interstitial, id,
-              _getAdRequest ? _getAdRequest() : Platform::AdRequest{},
-              [this, alive, interType](std::shared_ptr<Platform::IFullScreenAd> ad,
-                                       std::optional<Platform::AdError> error) {
-                  if (alive.expired()) {
-                      return;
-                  }
-                  if (error || !ad) {
-                      Engine::Log::Info("Interstitial ad failed to load" +
-                                        (error ? ": " + error->message : std::string(".")));
-                      return;
-                  }
-                  _interstitials[interType] = ad;
-                  ad->OnAdFullScreenContentOpened = [this, alive] {
-                      if (!alive.expired()) {
-                          _setShowingState(true);
-                      }
-                  };
-                  ad->OnAdFullScreenContentClosed = [this, alive, interType] {
-                      if (alive.expired()) {
-                          return;
-                      }
-                      _setShowingState(false);
-                      _anyVideoShown();
-                      _interstitials[interType] = nullptr;
-                      // The start slot has its turn once per run.
-                      if (interType == InterstitialType::Interstitial) {
-                          Load(interType);
-                      }
-                  };
-                  ad->OnAdFullScreenContentFailed = [this, alive,
-                                                     interType](const Platform::AdError& e) {
-                      if (alive.expired()) {
-                          return;
-                      }
-                      Engine::Log::Info("Interstitial ad failed to show: " + e.message);
-                      _interstitials[interType] = nullptr;
-                      Load(interType);
-                  };
-              });
+    sdk->Load(
+        Platform::AdFormat::Interstitial, _interstitialIds[interType],
+        _getAdRequest ? _getAdRequest() : Platform::AdRequest{},
+        [this, alive, interType](std::shared_ptr<Platform::IFullScreenAd> ad,
+                                 std::optional<Platform::AdError> error) {
+            if (alive.expired()) {
+                return;
+            }
+            if (error) {
+                Engine::Log::Info("Interstitial ad failed to load with error: " + error->message);
+                return;
+            }
+            if (!ad) {
+                Engine::Log::Info("Interstitial ad failed to load.");
+                return;
+            }
+            _interstitials[interType] = ad;
+            ad->OnAdFullScreenContentOpened = [this, alive] {
+                if (!alive.expired()) {
+                    OnOpening();
+                }
+            };
+            ad->OnAdFullScreenContentClosed = [this, alive] {
+                if (!alive.expired()) {
+                    OnClosing();
+                }
+            };
+        });
 }
 
 void AdmobInterstitialController::Show(InterstitialType interType) {
+    auto ad = _interstitials[interType];
     _currentInterstitialType = interType;
-    if (!_isEnabled() || _isAdBlocked()) {
+    if (!_isEnabled()) {
+        // With ads disabled this only records a shown ad, so the pacing starts over.
+        OnClosing();
         return;
     }
-    auto ad = _interstitials[interType];
-    if (ad && ad->CanShowAd()) {
-        ad->Show(nullptr);
+    if (_isAdBlocked()) {
+        return;
     }
+    if (!ad || !ad->CanShowAd()) {
+        Engine::Log::Error("ADS: Start Interstitial is null or not yet loaded.");
+        return;
+    }
+    Engine::Log::Info(std::string("ADS: Start Interstitial ") +
+                      (interType == InterstitialType::InterstitialStart ? "Start" : ""));
+    ad->Show(nullptr);
+}
+
+// An ad opens and closes once: its handlers are left attached rather than replaced while the
+// SDK is inside them.
+void AdmobInterstitialController::OnOpening() {
+    _setShowingState(true);
+}
+
+void AdmobInterstitialController::OnClosing() {
+    if (_isEnabled()) {
+        if (_currentInterstitialType == InterstitialType::Interstitial) {
+            RequestInterstitial(InterstitialType::Interstitial);
+        }
+        _setShowingState(false);
+    }
+    _anyVideoShown();
 }
 
 }  // namespace Ads::Controllers

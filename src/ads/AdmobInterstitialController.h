@@ -29,10 +29,13 @@ public:
 
     void Show(InterstitialType interType);
     void OnInternetConnected() override;
+    /// The slot holds an ad the SDK would show now.
     bool IsLoaded(InterstitialType interType) const;
 
 private:
-    void Load(InterstitialType interType);
+    void RequestInterstitial(InterstitialType interType);
+    void OnOpening();
+    void OnClosing();
 
     std::map<InterstitialType, std::shared_ptr<Platform::IFullScreenAd>> _interstitials;
     std::map<InterstitialType, std::string> _interstitialIds;

@@ -1,12 +1,14 @@
 #include "catalogue/SoundsMenuScreen.h"
 
 #include "catalogue/CategoryButton.h"
+#include "catalogue/PremiumSoundsList.h"
 #include "core/DataService.h"
 #include "core/ServiceLocator.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Prefab.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/EffectSequencePlayer.h"
 #include "ui/UIScreenTypeNames.h"
 #include "ui/UIService.h"
 
@@ -19,9 +21,15 @@ GW_REGISTER_COMPONENT(SoundsMenuScreen)
 
 std::map<ProjectConstants::UIScreenType, Engine::Vector2> SoundsMenuScreen::s_scrollPosition;
 
+void SoundsMenuScreen::PremiumOptions::Reflect(Engine::FieldVisitor& v) {
+    v.Field("Prefab", Prefab);
+    v.Field("SoundsHolder", SoundsHolder);
+}
+
 void SoundsMenuScreen::Reflect(Engine::FieldVisitor& v) {
     UIScreen::Reflect(v);
     v.Field("_soundHolder", _soundHolder);
+    v.Field("_premiumOptions", _premiumOptions);
     v.Field("_categoryButton", _categoryButton);
     v.Field("_categoryButtonsHolder", _categoryButtonsHolder);
     v.Field("_confetti", _confetti);
@@ -85,11 +93,45 @@ void SoundsMenuScreen::Start() {
             button->Init(category);
         }
     }
+    // The premium packs follow the grid in the scroll content.
+    if (Engine::GameObject* content = grid->GetGameObject().Parent()) {
+        for (const auto& option : _premiumOptions) {
+            if (!option.Prefab || !option.SoundsHolder) {
+                continue;
+            }
+            Engine::GameObject* section =
+                Engine::Prefab::Instantiate(*option.Prefab.Get(), content);
+            PremiumSoundsList* list =
+                section ? section->GetComponent<PremiumSoundsList>() : nullptr;
+            if (!list) {
+                continue;
+            }
+            list->Build(*option.SoundsHolder.Get());
+            list->EventUnlocked.Add(this, [this](PremiumSoundsList* l) { OnPremiumUnlocked(l); });
+            _premiumLists.push_back(list);
+        }
+    }
     // Sized before the scroll view's first look, so the remembered position is not pulled
     // back towards the top.
     Engine::LayoutRebuilder::Rebuild(GetGameObject());
     if (Engine::RectTransform* content = GridContent()) {
         content->SetAnchoredPosition(ScrollPosition(ScreenType()));
+    }
+}
+
+void SoundsMenuScreen::OnPremiumUnlocked(PremiumSoundsList* list) {
+    if (Engine::GameObject* confetti = _confetti.Get()) {
+        if (auto* player =
+                confetti->GetComponent<Velvik::Core::Services::UI::EffectSequencePlayer>()) {
+            player->Play();
+        }
+    }
+    Engine::RectTransform* content = GridContent();
+    auto* rect = list ? dynamic_cast<Engine::RectTransform*>(&list->GetGameObject().GetTransform())
+                      : nullptr;
+    if (content && rect) {
+        Engine::LayoutRebuilder::Rebuild(GetGameObject());
+        content->SetAnchoredPosition({content->AnchoredPosition().x, -rect->AnchoredPosition().y});
     }
 }
 

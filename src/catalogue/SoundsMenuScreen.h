@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "catalogue/SoundsHolder.h"
 #include "engine/core/ConfigAsset.h"
@@ -21,6 +22,8 @@ class UIService;
 
 namespace Gigglewick {
 
+class PremiumSoundsList;
+
 /// A menu of category buttons in one grid: the catalogue's special entries first, then its
 /// categories. Starting the menu gives back the clips that category screens loaded. The
 /// scroll position is remembered per screen type for the run of the app, so one class can
@@ -28,12 +31,21 @@ namespace Gigglewick {
 class SoundsMenuScreen : public Velvik::Core::Services::UI::UIScreen {
     GW_COMPONENT(SoundsMenuScreen, Velvik::Core::Services::UI::UIScreen)
 public:
+    /// A premium pack shown below the grid.
+    struct PremiumOptions {
+        Engine::AssetRef<const Engine::TemplateAsset> Prefab;
+        Engine::AssetRef<::Gigglewick::SoundsHolder> SoundsHolder;
+        void Reflect(Engine::FieldVisitor& v);
+    };
+
     void OnOpen(std::shared_ptr<Velvik::Core::Services::UI::ScreenOpenProperties> args) override;
     void Reflect(Engine::FieldVisitor& v) override;
 
     /// The remembered scroll of a screen type; (0, 0) when there is none yet.
     static Engine::Vector2 ScrollPosition(ProjectConstants::UIScreenType type);
     static void SetScrollPosition(ProjectConstants::UIScreenType type, Engine::Vector2 position);
+    /// The premium sections, in the order of `_premiumOptions`.
+    const std::vector<PremiumSoundsList*>& PremiumLists() const { return _premiumLists; }
 
 protected:
     void Start() override;
@@ -41,11 +53,14 @@ protected:
 
 private:
     Engine::RectTransform* GridContent() const;
+    void OnPremiumUnlocked(PremiumSoundsList* list);
 
     Engine::AssetRef<SoundsHolder> _soundHolder;
     Engine::AssetRef<const Engine::TemplateAsset> _categoryButton;
     Engine::Handle<Engine::RectTransform> _categoryButtonsHolder;
+    std::vector<PremiumOptions> _premiumOptions;
     Engine::Handle<Engine::GameObject> _confetti;
+    std::vector<PremiumSoundsList*> _premiumLists;
 
     Engine::Handle<Velvik::Core::Services::DataService> _dataService;
     Engine::Handle<Velvik::Core::Services::UI::UIService> _uiService;

@@ -110,11 +110,11 @@ protected:
 };
 
 TEST_F(MatchMixTest, EachTurnedCardIsHeardWithItsOwnSound) {
-    // Fixed waits only, so every tap falls at a known time of the recording. The first run's
-    // daily popup is on show by 7 s: the back key closes it.
+    // Fixed waits only, so every tap falls at a known time of the recording; no interstitial
+    // covers the games. The first run's daily popup is on show by 7 s: the back key closes it.
     const std::string opening =
-        "wait 7\nback\nwait 0.5\ntap NavGamesMenu\nwait 1\ntap GameSoundMatchGame\n"
-        "wait 1.5\n";
+        "device ads.fill.interstitial no\nwait 7\nback\nwait 0.5\ntap NavGamesMenu\nwait 1\n"
+        "tap GameSoundMatchGame\nwait 1.5\n";
     const std::string log = Run(opening, false);
     const std::string marker = "Sound match game dealt: ";
     const size_t at = log.find(marker);

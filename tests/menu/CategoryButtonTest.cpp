@@ -11,6 +11,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/menu/FakeRewardedVideo.h"
 #include "tests/menu/MenuFixture.h"
 #include "tests/menu/MenuTestContent.h"
 #include "ui/UIService.h"
@@ -25,33 +26,6 @@ using Type = SoundsHolder::CategoryType;
 const std::vector<std::string> kFourColours = {"#FF0000", "#00FF00", "#0000FF", "#FFFF00"};
 const std::vector<Engine::Color> kFourValues = {
     {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
-
-/// Answers every rewarded video with the result the test picked.
-class FakeRewardedVideo : public IRewardedVideoShower {
-public:
-    enum class Answer { Success, Failure, Skip, Later };
-    Answer answer = Answer::Success;
-    int shown = 0;
-    std::function<void()> pendingSuccess;
-    void ShowRewardedVideo(std::function<void()> onAnyResult, std::function<void()> onSuccess,
-                           std::function<void()> onFailed,
-                           std::function<void()> onSkipped) override {
-        ++shown;
-        if (answer == Answer::Later) {
-            pendingSuccess = std::move(onSuccess);
-            return;
-        }
-        if (onAnyResult) {
-            onAnyResult();
-        }
-        std::function<void()>& chosen = answer == Answer::Success   ? onSuccess
-                                        : answer == Answer::Failure ? onFailed
-                                                                    : onSkipped;
-        if (chosen) {
-            chosen();
-        }
-    }
-};
 
 class CategoryButtonTest : public MenuFixture {
 protected:

@@ -49,6 +49,12 @@ void MenuFixture::StartApp() {
     MenuTestContent::Mount();
     _device = std::make_unique<Platform::Sim::SimDevice>(_dataDir);
     Platform::Services::SetDevice(_device.get());
+    // An online phone whose pings answer at once: the screen-change checks report Connected in
+    // the next frame, whatever the machine's speed.
+    _network = std::make_unique<Platform::Sim::SimNetwork>(*_device);
+    Platform::Services::SetNetwork(_network.get());
+    std::string error;
+    _device->Apply("network.latency", "0", error);
     _events = std::make_unique<Engine::EventSystem>(world->runtime());
     _ui = std::make_unique<Engine::UIRenderer>(world->runtime(), nullptr);
     DTools::DLocalizationManager::ResetInstance();
@@ -63,6 +69,8 @@ void MenuFixture::StopApp() {
     _events.reset();
     world.reset();
     DTools::DLocalizationManager::ResetInstance();
+    Platform::Services::SetNetwork(nullptr);
+    _network.reset();
     Platform::Services::SetDevice(nullptr);
     _device.reset();
     Engine::Input::Reset();

@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "platform/sim/SimDevice.h"
+#include "platform/sim/SimNetwork.h"
 #include "tests/support/TestWorld.h"
 
 namespace Velvik::Core::Services {
@@ -49,6 +50,7 @@ private:
 
     std::filesystem::path _dataDir;
     std::unique_ptr<Platform::Sim::SimDevice> _device;
+    std::unique_ptr<Platform::Sim::SimNetwork> _network;
     std::unique_ptr<Engine::EventSystem> _events;
     std::unique_ptr<Engine::UIRenderer> _ui;
 };

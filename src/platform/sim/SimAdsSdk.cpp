@@ -183,7 +183,7 @@ public:
         }
         _sdk.Record("ads load banner " + _unit);
         auto self = shared_from_this();
-        const SimAdsSdk::Fill fill = _sdk._fill;
+        const SimAdsSdk::Fill fill = _sdk.FillFor(AdFormat::Banner);
         SimOverlay::Later(_sdk._latency, _life, [self, fill] {
             if (self->_destroyed) {
                 return;
@@ -255,6 +255,18 @@ SimAdsSdk::SimAdsSdk(SimDevice& device) {
         e = "ads.fill takes yes, no or error, not \"" + v + "\"";
         return false;
     });
+    for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded,
+                            AdFormat::RewardedInterstitial, AdFormat::AppOpen, AdFormat::Banner}) {
+        const std::string key = std::string("ads.fill.") + AdFormatName(format);
+        device.RegisterKey(key, [this, key, format](const std::string& v, std::string& e) {
+            if (v == "yes" || v == "no" || v == "error") {
+                _formatFill[format] = v == "yes" ? Fill::Yes : v == "no" ? Fill::No : Fill::Error;
+                return true;
+            }
+            e = key + " takes yes, no or error, not \"" + v + "\"";
+            return false;
+        });
+    }
     device.RegisterKey("ads.latency", [this](const std::string& v, std::string& e) {
         if (ParseSeconds(v, _latency)) {
             return true;
@@ -303,6 +315,11 @@ SimAdsSdk::SimAdsSdk(SimDevice& device) {
 
 SimAdsSdk::~SimAdsSdk() = default;
 
+SimAdsSdk::Fill SimAdsSdk::FillFor(AdFormat format) const {
+    auto it = _formatFill.find(format);
+    return it == _formatFill.end() ? _fill : it->second;
+}
+
 void SimAdsSdk::OnAppRestart() {
     _appStateListeners.clear();
     _showingOverlay = {};
@@ -334,7 +351,7 @@ void SimAdsSdk::SetRequestConfiguration(const std::vector<std::string>& testDevi
 void SimAdsSdk::Load(AdFormat format, const std::string& adUnitId, const AdRequest&,
                      LoadCallback onLoaded) {
     Record(std::string("ads load ") + AdFormatName(format) + " " + adUnitId);
-    const Fill fill = adUnitId.empty() ? Fill::Error : _fill;
+    const Fill fill = adUnitId.empty() ? Fill::Error : FillFor(format);
     SimOverlay::Later(_latency, _life, [this, format, adUnitId, fill, onLoaded] {
         if (!onLoaded) {
             return;

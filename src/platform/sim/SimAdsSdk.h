@@ -46,6 +46,8 @@ public:
 
     // Settings (device keys), exposed for tests.
     Fill GetFill() const { return _fill; }
+    /// `ads.fill.FORMAT` (interstitial, rewarded, ...) overrides `ads.fill` for one format.
+    Fill FillFor(AdFormat format) const;
     double Latency() const { return _latency; }
     Result GetResult() const { return _result; }
     double Duration() const { return _duration; }
@@ -63,6 +65,7 @@ private:
     std::map<int, std::function<void(AppState)>> _appStateListeners;
     int _nextListener = 1;
     Fill _fill = Fill::Yes;
+    std::map<AdFormat, Fill> _formatFill;
     double _latency = 0.5;
     Result _result = Result::Reward;
     double _duration = 5;
