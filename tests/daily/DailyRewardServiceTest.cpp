@@ -46,7 +46,17 @@ protected:
         tzset();
     }
 
-    Velvik::Core::Services::UI::UIPopup* TopPopup() const { return Ui().Popups().TopPopup(); }
+    /// The top daily popup: the premium offer and the fail-connection popup of the screen-change
+    /// rule are not this test's business.
+    Velvik::Core::Services::UI::UIPopup* TopPopup() const {
+        Velvik::Core::Services::UI::UIPopup* top = nullptr;
+        for (auto* popup : Ui().Popups().OpenedPopups()) {
+            if (popup->PopupType() == UIPopupType::Daily && !popup->IsClosing()) {
+                top = popup;
+            }
+        }
+        return top;
+    }
     std::string ToastText() const {
         auto* toast = Ui().Toasts().OpenedToast();
         return toast && toast->Label() ? toast->Label()->GetText() : std::string();
