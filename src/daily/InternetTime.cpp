@@ -35,8 +35,8 @@ Engine::Task InternetTime::GetNetTime(std::string url, Result& out,
     }
     std::shared_ptr<Platform::HttpRequest> request = http->Get(url, options);
     // Even an answer that is there at once is read in a later frame, as a real one would be.
-    // NOTE: the predicate is a named local: g++ 12 destroys the captures of a lambda
-    // temporary inside a co_await expression twice.
+    // NOTE: the predicate is a named local: with a lambda temporary inside the co_await
+    // expression, g++ 12 leaves the captured `request` empty after the resume.
     std::function<bool()> answered = [request] { return request->Done(); };
     co_await Engine::Until(answered);
     const Platform::HttpResponse& response = request->Response();
