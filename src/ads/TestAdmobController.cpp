@@ -105,8 +105,9 @@ void TestAdmobController::BuildButtons() {
         {"ShowPrivacyOptionsForm", &TestAdmobController::ShowPrivacyOptionsForm},
     };
     for (const auto& [name, op] : operations) {
-        // The panel steps aside, so that the ad, form or popup it asked for is seen.
-        AddButton(ops, std::string("Dev") + name, name, [this, op] {
+        // The panel steps aside, so that the ad, form or popup it asked for is seen. (`op = op`:
+        // clang 14 cannot capture a structured binding.)
+        AddButton(ops, std::string("Dev") + name, name, [this, op = op] {
             if (Engine::GameObject* panel = _panel.Get()) {
                 panel->SetActive(false);
             }
