@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Screen.h"
@@ -201,36 +202,50 @@ float RhythmGame::JumpCurve(float t) const {
     return ballJumpCurve.back().y;
 }
 
-void RhythmGame::BallJump() {
+void RhythmGame::BallJump(double carry) {
     Engine::Transform* fromT = TransformOf(_ballFrom.Get());
     Engine::Transform* toT = TransformOf(_ballTo.Get());
     if (!fromT || !toT || !ball) {
         return;
     }
-    const Engine::Vector3 from = fromT->Position();
-    const Engine::Vector3 to = toT->Position();
+    _jumpFrom = fromT->Position();
+    _jumpTo = toT->Position();
     const float speed = std::max(1e-3f, _trackInstance->speed);
-    const float duration = Distance(from, to) / speed;
-    Engine::Tweens()
-        .FromTo(
-            [this, from, to](float t) {
-                if (!ball) {
-                    return;
-                }
-                const float z = from.z + (to.z - from.z) * Engine::Mathf::Clamp01(t);
-                ball->SetPosition({ball->Position().x, from.y + JumpCurve(t) * ballJumpHeight, z});
-                if (camera) {
-                    Engine::Vector3 c = camera->Position();
-                    camera->SetPosition({c.x, c.y, z});
-                }
-            },
-            0.0f, 1.0f, duration)
-        .SetEase(Engine::Ease::Linear)
-        .SetTarget(this)
-        .OnComplete([this] { OnBallJumpComplete(); });
+    _jumpDuration = Distance(_jumpFrom, _jumpTo) / speed;
+    _jumpElapsed = carry;
+    _jumping = true;
+    if (carry > 0) {
+        StepJump(static_cast<float>(carry / _jumpDuration));
+    }
 }
 
-void RhythmGame::OnBallJumpComplete() {
+void RhythmGame::StepJump(float t) {
+    if (!ball) {
+        return;
+    }
+    const float z = _jumpFrom.z + (_jumpTo.z - _jumpFrom.z) * Engine::Mathf::Clamp01(t);
+    ball->SetPosition({ball->Position().x, _jumpFrom.y + JumpCurve(t) * ballJumpHeight, z});
+    if (camera) {
+        Engine::Vector3 c = camera->Position();
+        camera->SetPosition({c.x, c.y, z});
+    }
+}
+
+void RhythmGame::Update() {
+    if (!_jumping) {
+        return;
+    }
+    _jumpElapsed += Engine::Time::DeltaTime();
+    // Within 10 µs of the end counts as the end, as for tweens, so sums of frame times land.
+    const bool done = _jumpElapsed >= _jumpDuration - 1e-5;
+    StepJump(done ? 1.0f : static_cast<float>(_jumpElapsed / _jumpDuration));
+    if (done) {
+        _jumping = false;
+        OnBallJumpComplete(std::max(0.0, _jumpElapsed - _jumpDuration));
+    }
+}
+
+void RhythmGame::OnBallJumpComplete(double carry) {
     RhythmTrackPanel* target = _ballTo.Get();
     if (!target || !ball) {
         return;
@@ -278,7 +293,7 @@ void RhythmGame::OnBallJumpComplete() {
                     1.0f, 0.25f)
                 .SetEase(Engine::Ease::OutBack)
                 .SetTarget(b);
-            BallJump();
+            BallJump(carry);
         }
     }
     ShowPanels();
@@ -351,6 +366,7 @@ float RhythmGame::GetProgress() const {
 }
 
 void RhythmGame::OnDestroy() {
+    _jumping = false;
     Engine::Tweens().Kill(Id());
 }
 

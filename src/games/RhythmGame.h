@@ -84,6 +84,7 @@ public:
     float tileRadiusBonus = 0.3f;
 
 protected:
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -91,8 +92,10 @@ private:
     void ShowPanels();
     void SetColors();
     void Play();
-    void BallJump();
-    void OnBallJumpComplete();
+    /// `carry`: seconds of the frame that ended the last jump that belong to this one.
+    void BallJump(double carry = 0);
+    void StepJump(float t);
+    void OnBallJumpComplete(double carry);
     void Win();
     void Fail();
     float JumpCurve(float t) const;
@@ -112,6 +115,14 @@ private:
     Engine::Handle<RhythmTrackPanel> _ballFrom;
     Engine::Handle<RhythmTrackPanel> _ballTo;
     std::shared_ptr<const Engine::TemplateAsset> _trackTemplate;  // never released
+    // The jump runs on game time in Update rather than as a tween: a tween made in the previous
+    // jump's completion would start a frame late, and the lag would add up over a track until
+    // the landings no longer fell on the beats.
+    bool _jumping = false;
+    double _jumpElapsed = 0;
+    double _jumpDuration = 0;
+    Engine::Vector3 _jumpFrom;
+    Engine::Vector3 _jumpTo;
     RhythmMaterial _ballMaterial;
     RhythmMaterial _backgroundMaterial;
     Engine::Color _trailStartColor{1, 1, 1, 1};

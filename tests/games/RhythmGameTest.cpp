@@ -9,6 +9,7 @@
 #include "core/GameData.h"
 #include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Screen.h"
 #include "games/RhythmGame.h"
@@ -97,6 +98,7 @@ protected:
             world->Frames(1);
         }
         ASSERT_TRUE(game->Inited());
+        world->Seconds(0.3);  // the first panels have risen into place
     }
     /// Puts the ball at `x` for the jump in flight and steps until it is judged.
     void Land(float x) {
@@ -222,6 +224,24 @@ TEST_F(RhythmGameTest, TheLastPanelAddsItsPointsThenWinsWithTheBallOnIt) {
     game->MoveBall(100);
     EXPECT_EQ(wins.size(), 1u);
     EXPECT_EQ(fails, 0);
+}
+
+TEST_F(RhythmGameTest, LandingsKeepTheBeatOverTheWholeTrack) {
+    Ready();
+    game->MoveBall(0);
+    const long long start = Engine::Time::FrameCount();
+    std::vector<long long> landings;
+    for (int i = 0; i < kPanels; ++i) {
+        Land(0.4f);
+        landings.push_back(Engine::Time::FrameCount() - start);
+    }
+    // 2 units at 10 units a second: a landing every 12 frames at 60 fps, with no drift. The
+    // drag came between frames, so the first jump's first step is the next frame.
+    std::vector<long long> beats;
+    for (int i = 1; i <= kPanels; ++i) {
+        beats.push_back(12 * i);
+    }
+    EXPECT_EQ(landings, beats);
 }
 
 TEST_F(RhythmGameTest, ProgressIsTheWayAlongTheTrack) {
