@@ -135,8 +135,9 @@ TEST(BrokenContentProcessTest, ValidationReportsWhatTheStartRefuses) {
          "sprites/circle.png: cannot be drawn", ""},
         {"picture of 16384 squared", "sprites/circle.png",
          [] {
-             return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x06\0\0\0",
-                                33);
+             // Signature, then the IHDR chunk: length, type, 13 bytes of header, CRC (wrong, unread).
+             return std::string(
+                 "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x06\0\0\0\0\0\0\0", 33);
          },
          "its size 16384 x 16384 exceeds the limit of 4096 x 4096", ""},
         {"model of 3,000 extra spheres", "models/Cow.json", [] { return ManySpheres(3000); },
