@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "app/Application.h"
 #include "app/Display.h"
@@ -285,6 +286,21 @@ void UiCommands::AddPointerCommands() {
         }
         // Down for one frame, released the next, so a second back is a fresh press.
         Engine::Input::InjectKeyPress(Engine::KeyCode::Escape);
+        Step(2);
+        return true;
+    });
+    // A key pressed for one frame: F1 opens the developer panel.
+    _runner.AddCommand("key", [this](const auto& args, std::string& failure) {
+        static const std::map<std::string, Engine::KeyCode> keys{
+            {"F1", Engine::KeyCode::F1},         {"Return", Engine::KeyCode::Return},
+            {"Space", Engine::KeyCode::Space},   {"Tab", Engine::KeyCode::Tab},
+            {"Escape", Engine::KeyCode::Escape}, {"Backspace", Engine::KeyCode::Backspace}};
+        auto it = args.size() == 1 ? keys.find(args[0]) : keys.end();
+        if (it == keys.end()) {
+            failure = "key takes F1, Return, Space, Tab, Escape or Backspace";
+            return false;
+        }
+        Engine::Input::InjectKeyPress(it->second);
         Step(2);
         return true;
     });

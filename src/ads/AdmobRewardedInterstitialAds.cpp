@@ -1,5 +1,9 @@
 #include "ads/AdmobRewardedInterstitialAds.h"
 
+#include "ads/IServiceHost.h"
+#include "ads/RewardedInterAdPopup.h"
+#include "ads/RewardedInterstitialAdsConfig.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "platform/Device.h"
 #include "platform/IAdsSdk.h"
@@ -82,8 +86,8 @@ void AdmobRewardedInterstitialAds::LoadAd() {
 }
 
 void AdmobRewardedInterstitialAds::ShowRewardedInterstitialAd(
-    std::function<void(const Platform::AdReward&)> userEarnedReward, std::function<void()>,
-    std::function<void()> adNotAvailable) {
+    std::function<void(const Platform::AdReward&)> userEarnedReward,
+    std::function<void()> userCanceledAd, std::function<void()> adNotAvailable) {
     // Built without an identifier it holds no predicates: nothing to show.
     if (!_isEnabled || !_isEnabled() || _isAdBlocked()) {
         return;
@@ -94,8 +98,24 @@ void AdmobRewardedInterstitialAds::ShowRewardedInterstitialAd(
         }
         return;
     }
-    _setShowingState(true);
-    _rewardedInterstitialAd->Show(std::move(userEarnedReward));
+    const Engine::TemplateAsset* prefab = _config ? _config->Popup() : nullptr;
+    Engine::GameObject* copy = prefab && _host ? _host->Instantiate(*prefab) : nullptr;
+    RewardedInterAdPopup* popup = copy ? copy->GetComponent<RewardedInterAdPopup>() : nullptr;
+    if (!popup) {
+        Engine::Log::Error("Admob Rewarded Interstitial Ad: no countdown popup");
+        return;
+    }
+    std::weak_ptr<int> alive = _alive;
+    popup->Init(_config->PopupLocalizationKeys(), _config->PopupTimeToShow())
+        ->OnTimerComplete([this, alive, userEarnedReward = std::move(userEarnedReward)] {
+            if (alive.expired() || !_rewardedInterstitialAd) {
+                return;
+            }
+            // The showing state starts only once the countdown is over.
+            _setShowingState(true);
+            _rewardedInterstitialAd->Show(userEarnedReward);
+        })
+        ->OnPopupCanceled(std::move(userCanceledAd));
 }
 
 }  // namespace Ads::Controllers

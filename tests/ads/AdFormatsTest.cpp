@@ -6,9 +6,15 @@
 #include "ads/AdmobController.h"
 #include "ads/AdmobInterstitialController.h"
 #include "ads/AdmobRewardedAds.h"
+#include "ads/AdmobRewardedInterstitialAds.h"
 #include "ads/AppOpenAdsConfig.h"
+#include "ads/RewardedInterstitialAdsConfig.h"
 #include "ads/ScreenChangeListnener.h"
+#include "engine/core/ConfigAsset.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace Ads::Testing {
@@ -222,6 +228,105 @@ TEST_F(AdFormatsTest, FailedLoadsRetryEveryTwoSecondsOfRealTimeWhileGameTimeStan
     Seconds(5);
     EXPECT_EQ(Count(*ads, "ads load rewarded"), loads);
     Engine::Time::SetTimeScale(1);
+}
+
+/// A rewarded interstitial with the app's popup and a countdown of `seconds`.
+struct RewardedInter {
+    RewardedInter(IServiceHost* host, Hooks& hooks, int seconds) {
+        auto authored = Engine::ConfigAsset::Load<Configs::RewardedInterstitialAdsConfig>(
+            "config/RewardedInterstitialAdsConfig.json");
+        config = std::make_shared<Configs::RewardedInterstitialAdsConfig>(*authored);
+        config->popupTimeToShow = seconds;
+        ads = std::make_unique<Controllers::AdmobRewardedInterstitialAds>(
+            "test/rewardinter", config, host, nullptr, hooks.Shown(), hooks.IsEnabled(),
+            hooks.IsBlocked(), hooks.SetShowing());
+    }
+    void Show() {
+        ads->ShowRewardedInterstitialAd([this](const Platform::AdReward&) { ++rewards; },
+                                        [this] { ++cancels; }, [this] { ++unavailable; });
+    }
+    std::shared_ptr<Configs::RewardedInterstitialAdsConfig> config;
+    std::unique_ptr<Controllers::AdmobRewardedInterstitialAds> ads;
+    int rewards = 0, cancels = 0, unavailable = 0;
+};
+
+class RewardedInterTest : public AdFormatsTest {
+protected:
+    Engine::GameObject* Popup() const {
+        return world->runtime().FindObject("RewardedInterAdPopup");
+    }
+    std::string Counter() const {
+        Engine::GameObject* p = Popup();
+        return p ? p->Find("Panel/Counter")->GetComponent<Engine::Text>()->GetText() : "";
+    }
+};
+
+TEST_F(RewardedInterTest, TheCountdownReadsEachSecondThenShowsTheAdAndGrantsTheReward) {
+    RewardedInter inter(Controller(), hooks, 3);
+    Seconds(0.3);
+    inter.Show();
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_FALSE(hooks.showing) << "the showing state waits for the countdown";
+    Seconds(0.3);  // opened
+    EXPECT_EQ(Counter(), "Video starts in 3...");
+    Seconds(1);
+    EXPECT_EQ(Counter(), "Video starts in 2...");
+    Seconds(1);
+    EXPECT_EQ(Counter(), "Video starts in 1...");
+    EXPECT_EQ(Count(*ads, "ads show rewarded-interstitial"), 0);
+    Seconds(1.3);
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_EQ(Count(*ads, "ads show rewarded-interstitial"), 1);
+    EXPECT_TRUE(world->Logged("minFOntSize  "));
+    ASSERT_TRUE(RunUntil([&] { return !hooks.showing && hooks.shownAds == 1; }, 3));
+    EXPECT_EQ(inter.rewards, 1);
+    EXPECT_EQ(inter.cancels, 0);
+}
+
+TEST_F(RewardedInterTest, AtZeroSecondsThePopupClosesRightAfterOpeningAndShowsTheAd) {
+    RewardedInter inter(Controller(), hooks, 0);
+    Seconds(0.3);
+    inter.Show();
+    Seconds(0.25);
+    EXPECT_EQ(Count(*ads, "ads show rewarded-interstitial"), 0);
+    Seconds(0.2);
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_EQ(Count(*ads, "ads show rewarded-interstitial"), 1);
+}
+
+TEST_F(RewardedInterTest, CancellingStopsTheCountdownAndKeepsTheAdForTheNextRequest) {
+    RewardedInter inter(Controller(), hooks, 5);
+    Seconds(0.3);
+    inter.Show();
+    Seconds(1.5);
+    Engine::GameObject* cancel = Popup()->Find("Panel/CancelButton");
+    cancel->GetComponent<Engine::Button>()->onClick.Raise();
+    Seconds(0.3);
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_EQ(inter.cancels, 1);
+    Seconds(6);
+    EXPECT_EQ(Count(*ads, "ads show rewarded-interstitial"), 0);
+    EXPECT_TRUE(inter.ads->HasLoadedAd());
+    EXPECT_FALSE(hooks.showing);
+    // Blocked or disabled: no popup and no callback at all.
+    hooks.blocked = true;
+    inter.Show();
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_EQ(inter.cancels + inter.unavailable, 1);
+}
+
+TEST_F(AdFormatsTest, ARewardedInterstitialWithoutAnIdKeepsNothingAndShowsNothing) {
+    Controllers::AdmobRewardedInterstitialAds inter("", nullptr, nullptr, nullptr, hooks.Shown(),
+                                                    hooks.IsEnabled(), hooks.IsBlocked(),
+                                                    hooks.SetShowing());
+    EXPECT_TRUE(world->Logged("Admob Rewarded Interstitial Ad: ad id is null or empty"));
+    int calls = 0;
+    inter.ShowRewardedInterstitialAd([&](const Platform::AdReward&) { ++calls; }, [&] { ++calls; },
+                                     [&] { ++calls; });
+    inter.OnInternetConnected();
+    Seconds(0.5);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Count(*ads, "rewarded-interstitial"), 0);
 }
 
 // ---- the screen-change rule
