@@ -2,13 +2,18 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "core/GameData.h"
+#include "engine/audio/AudioAssets.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/ConfigAsset.h"
 #include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Screen.h"
@@ -311,6 +316,66 @@ TEST_F(RhythmGameTest, TrackGivesEveryPanelItsMaterialsAndTheColoursBlendIn) {
     EXPECT_EQ(game->BallMaterial()._BaseColor, (Engine::Color{1, 0, 0, 1}));
     EXPECT_EQ(game->BackgroundMaterial()._BaseColor, (Engine::Color{0, 0, 1, 1}));
     EXPECT_EQ(game->ballMaterial._BaseColor, (Engine::Color{1, 1, 1, 1}));  // shared one kept
+}
+
+// The authored tracks: the panels lie one beat of their music apart along the ball's path, so a
+// run that starts with the music lands on every beat, where the music has its kick.
+TEST(RhythmAuthoredTracksTest, PutAPanelOnEveryBeatOfTheirMusic) {
+    Engine::Testing::TestWorld world;
+    Engine::RegisterAudioAssets();
+    Engine::CodecContext ctx;
+    auto config =
+        Engine::ConfigAsset::Load<RhythmGamesConfig>("config/RhythmGamesConfig.json", ctx);
+    ASSERT_TRUE(config);
+    EXPECT_EQ(ctx.errors, std::vector<std::string>{});
+    ASSERT_GE(config->Tracks().size(), 3u);
+    int vip = 0;
+    for (size_t i = 0; i < config->Tracks().size(); ++i) {
+        const RhythmGamesConfig::RhythmData& data = config->Tracks()[i];
+        SCOPED_TRACE(data.track);
+        EXPECT_EQ(data.id, static_cast<int>(i));
+        vip += data.isVip;
+        Engine::GameObject* copy = Engine::Prefab::Instantiate(data.track, nullptr);
+        ASSERT_NE(copy, nullptr);
+        RhythmTrack* track = copy->GetComponent<RhythmTrack>()->Init();
+        for (int f = 0; f < 300 && !track->Clip(); ++f) {
+            world.Frames(1);  // the music loads on the loader's thread
+        }
+        ASSERT_TRUE(track->Clip()) << track->clip.key;
+        const auto& panels = track->Panels();
+        ASSERT_GE(panels.size(), 20u);
+        // The last panel is the track's last child, which is how the game knows the end.
+        Engine::Transform& root = copy->GetTransform();
+        EXPECT_EQ(root.GetChild(root.ChildCount() - 1),
+                  &panels.back()->GetGameObject().GetTransform());
+        Vector3 at{0, 0, 0};  // the game's start platform
+        double t = 0;
+        double beat = 0;
+        const auto samples = track->Clip()->Data();
+        auto level = [&](double from, double to) {
+            double sum = 0;
+            const auto a = static_cast<size_t>(std::max(0.0, from) * 44100);
+            const auto b = std::min(samples.size(), static_cast<size_t>(to * 44100));
+            for (size_t k = a; k < b; ++k) {
+                sum += std::fabs(samples[k]);
+            }
+            return b > a ? sum / static_cast<double>(b - a) : 0.0;
+        };
+        for (size_t p = 0; p < panels.size(); ++p) {
+            const Vector3 next = panels[p]->GetGameObject().GetTransform().LocalPosition();
+            EXPECT_LE(std::fabs(next.x), track->width / 2);
+            t += (next - at).Length() / track->speed;
+            at = next;
+            if (p == 0) {
+                beat = t;
+            }
+            EXPECT_NEAR(t, beat * static_cast<double>(p + 1), 1e-3) << "panel " << p;
+            EXPECT_GT(level(t, t + 0.04), 1.5 * level(t - 0.06, t - 0.02)) << "panel " << p;
+        }
+        EXPECT_GT(track->Clip()->Length(), t);
+        Engine::DestroyImmediate(copy);
+    }
+    EXPECT_EQ(vip, 1);
 }
 
 TEST(RhythmGamesConfigTest, ExtendsTrackDatasToOnePerTrackKeepingWhatIsThere) {

@@ -141,7 +141,7 @@ TEST_F(GeneratedSounds, EachClipIsAudibleAndWithinLengthBounds) {
         SCOPED_TRACE(clip.job.assetKey);
         const double seconds = static_cast<double>(clip.samples.size()) / 44100.0;
         EXPECT_GE(seconds, 0.3);
-        EXPECT_LE(seconds, 4.0);
+        EXPECT_LE(seconds, clip.job.maxSeconds);
         // Audible: the loudest moment stands well above the noise floor. (Loudness is checked
         // on its own; this catches a clip that is silence with a click.)
         EXPECT_GT(LoudestMoment(clip.samples), -30.0);

@@ -26,7 +26,8 @@ bool Load(const std::filesystem::path& path, Json& json, std::string& error) {
 }
 
 bool AddJob(std::map<std::string, ClipJob>& jobs, const std::string& assetKey,
-            const std::string& catalogue, double lufs, std::string& error) {
+            const std::string& catalogue, double lufs, std::string& error,
+            double maxSeconds = 4.0) {
     const std::string suffix = ".wav";
     if (assetKey.size() <= suffix.size() ||
         assetKey.compare(assetKey.size() - suffix.size(), suffix.size(), suffix) != 0 ||
@@ -35,7 +36,8 @@ bool AddJob(std::map<std::string, ClipJob>& jobs, const std::string& assetKey,
             catalogue + ": clip key \"" + assetKey + "\" must be a relative path ending in .wav";
         return false;
     }
-    ClipJob job{assetKey, assetKey.substr(0, assetKey.size() - suffix.size()), catalogue, lufs};
+    ClipJob job{assetKey, assetKey.substr(0, assetKey.size() - suffix.size()), catalogue, lufs,
+                maxSeconds};
     const auto [it, inserted] = jobs.emplace(assetKey, job);
     if (!inserted && it->second.targetLufs != lufs) {
         error = catalogue + ": clip \"" + assetKey + "\" asked for at two loudness targets";
@@ -91,6 +93,23 @@ bool ReadGameSounds(const Json& json, std::map<std::string, ClipJob>& jobs, std:
                 !AddJob(jobs, clip.get<std::string>(), name, ClipList::TargetLufs, error)) {
                 if (error.empty()) {
                     error = name + ": pack \"" + pack + "\" holds a clip key that is not a string";
+                }
+                return false;
+            }
+        }
+    }
+    if (json.contains("music")) {
+        const Json& music = json["music"];
+        if (!music.is_array()) {
+            error = name + ": \"music\" is not a list of clip keys";
+            return false;
+        }
+        for (const Json& clip : music) {
+            if (!clip.is_string() ||
+                !AddJob(jobs, clip.get<std::string>(), name, ClipList::TargetLufs, error,
+                        ClipList::MusicMaxSeconds)) {
+                if (error.empty()) {
+                    error = name + ": \"music\" holds a clip key that is not a string";
                 }
                 return false;
             }

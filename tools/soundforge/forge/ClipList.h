@@ -12,6 +12,7 @@ struct ClipJob {
     std::string recipeKey;  ///< the asset key without ".wav"
     std::string catalogue;  ///< file that asked for it, for messages
     double targetLufs = -16.0;
+    double maxSeconds = 4.0;  ///< longer sounds are cut (music may run longer)
 };
 
 /// Reads the catalogue JSON files (every "*.json" in the folder; GameSounds.json lists the game
@@ -23,6 +24,8 @@ public:
     static constexpr double TargetLufs = -16.0;
     /// The name of the game effects list inside the catalogue folder.
     static constexpr const char* GameSoundsFile = "GameSounds.json";
+    /// The longest a music clip (GameSounds.json's "music" list) may run.
+    static constexpr double MusicMaxSeconds = 60.0;
 
     /// False with a message in `error` when a file cannot be read or is malformed.
     static bool Read(const std::filesystem::path& cataloguesDir, std::vector<ClipJob>& jobs,

@@ -26,7 +26,7 @@ bool Forge::Make(const ClipJob& job, const RecipeBook& book, std::vector<std::in
     }
     Random random(Seed(job.recipeKey));
     Buffer audio = (*recipe)(random);
-    return Mastering::Master(audio, job.targetLufs, pcm, report, error);
+    return Mastering::Master(audio, job.targetLufs, pcm, report, error, job.maxSeconds);
 }
 
 Forge::Result Forge::Run(const Options& options, const RecipeBook& book) {

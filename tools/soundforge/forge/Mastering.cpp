@@ -35,14 +35,14 @@ double Measure(const Buffer& audio, int mode) {
 }
 
 // Cut the silence after the last audible sample, keep the length within bounds.
-void TidyEnds(Buffer& audio) {
+void TidyEnds(Buffer& audio, double maxSeconds) {
     const float floor = static_cast<float>(Signal::Peak(audio) * 0.0005);
     std::size_t end = audio.size();
     while (end > 0 && std::fabs(audio[end - 1]) <= floor) {
         --end;
     }
     audio.resize(std::min(end + Samples(0.01), audio.size()));
-    const std::size_t maxSamples = Samples(Mastering::MaxSeconds);
+    const std::size_t maxSamples = Samples(maxSeconds);
     if (audio.size() > maxSamples) {
         audio.resize(maxSamples);
         Signal::FadeOut(audio, 0.15);
@@ -108,7 +108,7 @@ double Mastering::Limit(Buffer& audio, double ceiling) {
 }
 
 bool Mastering::Master(Buffer& audio, double targetLufs, std::vector<std::int16_t>& pcm,
-                       Report& report, std::string& error) {
+                       Report& report, std::string& error, double maxSeconds) {
     for (float x : audio) {
         if (!std::isfinite(x)) {
             error = "the recipe produced a non-finite sample";
@@ -116,7 +116,7 @@ bool Mastering::Master(Buffer& audio, double targetLufs, std::vector<std::int16_
         }
     }
     Signal::Filter(audio, Biquad(FilterType::HighPass, 25.0, 0.707));
-    TidyEnds(audio);
+    TidyEnds(audio, maxSeconds);
     const double raw = Loudness(audio);
     if (!std::isfinite(raw)) {
         error = "the sound is silent";

@@ -30,7 +30,7 @@ public:
     /// Masters `audio` in place into 16-bit samples. False (with `error`) for a silent or
     /// empty sound, or one the limiter cannot bring to the target.
     static bool Master(Buffer& audio, double targetLufs, std::vector<std::int16_t>& pcm,
-                       Report& report, std::string& error);
+                       Report& report, std::string& error, double maxSeconds = MaxSeconds);
 
     /// Integrated loudness in LUFS of a mono buffer; -inf for silence or a buffer under 0.4 s.
     static double Loudness(const Buffer& audio);

@@ -19,6 +19,7 @@ void AddAllRecipes(RecipeBook& book) {
     AddPartyRecipes(book);
     AddSpaceRecipes(book);
     AddGameRecipes(book);
+    AddMusicRecipes(book);
 }
 
 }  // namespace SoundForge

@@ -21,6 +21,7 @@ void AddPhoneRecipes(RecipeBook& book);      // Phone Rings, Bells
 void AddPartyRecipes(RecipeBook& book);      // Party Horns, Drum Rolls, Game Show, Magic
 void AddSpaceRecipes(RecipeBook& book);      // Robots, Aliens, Space Ships
 void AddGameRecipes(RecipeBook& book);       // game effect packs and the button click
+void AddMusicRecipes(RecipeBook& book);      // the rhythm game's music
 
 void AddAllRecipes(RecipeBook& book);
 
