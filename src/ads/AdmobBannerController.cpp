@@ -1,74 +1,108 @@
 #include "ads/AdmobBannerController.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "ads/IServiceHost.h"
 #include "engine/core/Log.h"
-#include "platform/Device.h"
+#include "engine/core/Task.h"
 #include "platform/IAdsSdk.h"
 #include "platform/Sdks.h"
 
 namespace Ads::Controllers {
 
-AdmobBannerController::AdmobBannerController(std::string bannerId, bool requestNow,
+AdmobBannerController::AdmobBannerController(std::string bannerId, bool initializeOnStart,
                                              IServiceHost* host,
                                              std::function<Platform::AdRequest()> getAdRequest,
                                              std::function<bool()> isEnabled,
-                                             std::function<void(float)> bannerHeight)
+                                             std::function<void(float)> onSetAdBannerHeight)
     : _bannerId(std::move(bannerId)),
       _host(host),
       _getAdRequest(std::move(getAdRequest)),
       _isEnabled(std::move(isEnabled)),
-      _bannerHeight(std::move(bannerHeight)) {
-    if (requestNow) {
+      _onSetAdBannerHeight(std::move(onSetAdBannerHeight)) {
+    if (initializeOnStart) {
         RequestBanner();
     }
 }
 
 AdmobBannerController::~AdmobBannerController() {
-    if (_bannerView) {
-        _bannerView->Destroy();
+    if (_adBannerView) {
+        _adBannerView->Destroy();
+    }
+    for (const auto& view : _earlierViews) {
+        view->Destroy();
     }
 }
 
-float AdmobBannerController::Height() const {
-    return _bannerView ? _bannerView->HeightInPixels() : 0;
+float AdmobBannerController::ZoneHeightPixels(float height, float defaultBannerDpi, float screenDpi,
+                                              float storedHeight) {
+    // nearbyint rounds halves to the even neighbour in the default rounding mode.
+    const float d = std::nearbyint(defaultBannerDpi * screenDpi / 160.0f);
+    return std::max({height, d, storedHeight});
 }
 
 void AdmobBannerController::OnInternetConnected() {
-    if (_isEnabled() && !_removed) {
-        RequestBanner();
+    RequestBanner();
+}
+
+void AdmobBannerController::SetAdBannerHeight(float height) {
+    _adBannerHeight = height > 0 ? std::max(height, _adBannerHeight) : 0;
+    if (_onSetAdBannerHeight) {
+        _onSetAdBannerHeight(height);
     }
 }
 
 void AdmobBannerController::RequestBanner() {
-    Platform::IAdsSdk* sdk = Platform::Sdks::Ads();
-    if (_bannerId.empty() || !sdk || _removed) {
+    if (!_isEnabled || !_isEnabled()) {
+        Engine::Log::Error("ADS: Banner NOT REQUIRED (ads disabled).");
         return;
     }
-    if (!_bannerView) {
-        _bannerView = sdk->CreateBanner(_bannerId);
-        std::weak_ptr<int> alive = _alive;
-        _bannerView->OnBannerAdLoaded = [this, alive] {
-            if (!alive.expired() && _bannerHeight && _bannerView) {
-                _bannerHeight(_bannerView->HeightInPixels());
-            }
-        };
-        _bannerView->OnBannerAdLoadFailed = [alive](const Platform::AdError& e) {
-            if (!alive.expired()) {
-                Engine::Log::Info("Banner ad failed to load: " + e.message);
-            }
-        };
+    Platform::IAdsSdk* sdk = Platform::Sdks::Ads();
+    // No identifier authored: the app shows no banner at all.
+    if (_bannerId.empty() || !sdk) {
+        return;
     }
-    _bannerView->LoadAd(_getAdRequest ? _getAdRequest() : Platform::AdRequest{});
+    if (_adBannerView) {
+        _earlierViews.push_back(_adBannerView);
+    }
+    auto view = sdk->CreateBanner(_bannerId);
+    _adBannerView = view;
+    std::weak_ptr<int> alive = _alive;
+    std::weak_ptr<Platform::IBannerView> weakView = view;
+    view->OnBannerAdLoaded = [this, alive, weakView] {
+        if (alive.expired()) {
+            return;
+        }
+        if (_host) {
+            _host->StartTask([](AdmobBannerController* self, std::weak_ptr<int> alive,
+                                std::weak_ptr<Platform::IBannerView> weakView) -> Engine::Task {
+                // Measured once the frame has laid the banner out.
+                co_await Engine::EndOfFrame();
+                auto v = weakView.lock();
+                if (!alive.expired() && v) {
+                    self->SetAdBannerHeight(v->HeightInPixels());
+                }
+            }(this, alive, weakView));
+        }
+        _isBannerLoaded = true;
+        Engine::Log::Info("ADS: Banner LoadAd SUCCESS.");
+    };
+    view->OnBannerAdLoadFailed = [alive](const Platform::AdError& e) {
+        if (!alive.expired()) {
+            Engine::Log::Error("ADS: Banner LoadAd FAILED: " + e.message);
+        }
+    };
+    view->LoadAd(_getAdRequest ? _getAdRequest() : Platform::AdRequest{});
 }
 
 void AdmobBannerController::RemoveBanner() {
-    _removed = true;
-    if (_bannerView) {
-        _bannerView->Destroy();
-        _bannerView = nullptr;
-        if (_bannerHeight) {
-            _bannerHeight(0);
-        }
+    if (!_adBannerView) {
+        return;
     }
+    _adBannerView->Hide();
+    _adBannerView->Destroy();
+    SetAdBannerHeight(0);
 }
 
 }  // namespace Ads::Controllers

@@ -232,7 +232,7 @@ void AdmobController::CreateFormats() {
 
 float AdmobController::AdBannerHeight() const {
     if (_bannerController) {
-        return _bannerController->Height();
+        return _bannerController->AdBannerHeight();
     }
     return bannerConfig ? bannerConfig->DefaultBannerDpi() : 50.0f;
 }

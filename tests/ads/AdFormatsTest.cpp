@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ads/AdmobAppOpenAds.h"
+#include "ads/AdmobBannerController.h"
 #include "ads/AdmobController.h"
 #include "ads/AdmobInterstitialController.h"
 #include "ads/AdmobRewardedAds.h"
@@ -327,6 +328,56 @@ TEST_F(AdFormatsTest, ARewardedInterstitialWithoutAnIdKeepsNothingAndShowsNothin
     Seconds(0.5);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(Count(*ads, "rewarded-interstitial"), 0);
+}
+
+TEST_F(AdFormatsTest, TheStoredBannerHeightNeverShrinksWhileTheEventCarriesEachValue) {
+    std::vector<float> events;
+    Controllers::AdmobBannerController banner("test/banner", true, Controller(), nullptr,
+                                              hooks.IsEnabled(),
+                                              [&](float h) { events.push_back(h); });
+    ASSERT_TRUE(RunUntil([&] { return !events.empty(); }, 1));
+    EXPECT_TRUE(banner.IsBannerLoaded());
+    EXPECT_TRUE(world->Logged("ADS: Banner LoadAd SUCCESS."));
+    const float loaded = events.back();
+    EXPECT_GT(loaded, 0);
+    banner.SetAdBannerHeight(168);
+    banner.SetAdBannerHeight(126);
+    EXPECT_EQ(banner.AdBannerHeight(), 168);
+    EXPECT_EQ(events, (std::vector<float>{loaded, 168, 126}));
+    // The zone takes the largest of the value passed, the default height and the stored one.
+    EXPECT_EQ(Controllers::AdmobBannerController::ZoneHeightPixels(126, 50, 480, 168), 168);
+    EXPECT_EQ(Controllers::AdmobBannerController::ZoneHeightPixels(0, 50, 480, 0), 150);
+    EXPECT_EQ(Controllers::AdmobBannerController::ZoneHeightPixels(200, 50, 480, 168), 200);
+    // 50 dp at 420 dpi is 131.25 pixels; halves go to the even neighbour: 52 dp at 100 is 32.5.
+    EXPECT_EQ(Controllers::AdmobBannerController::ZoneHeightPixels(0, 50, 420, 0), 131);
+    EXPECT_EQ(Controllers::AdmobBannerController::ZoneHeightPixels(0, 52, 100, 0), 32);
+
+    // Removed: hidden, destroyed, the event carries 0 and the stored height is gone.
+    banner.RemoveBanner();
+    EXPECT_EQ(Count(*ads, "ads banner hide"), 1);
+    EXPECT_EQ(Count(*ads, "ads banner destroy"), 1);
+    EXPECT_EQ(events.back(), 0);
+    EXPECT_EQ(banner.AdBannerHeight(), 0);
+    // With ads disabled a reconnection requests nothing.
+    hooks.enabled = false;
+    banner.OnInternetConnected();
+    EXPECT_TRUE(world->Logged("ADS: Banner NOT REQUIRED (ads disabled)."));
+    EXPECT_EQ(Count(*ads, "ads banner create"), 1);
+}
+
+TEST_F(AdFormatsTest, AReconnectionMakesASecondBannerViewAndLeavesTheFirst) {
+    Controllers::AdmobBannerController banner("test/banner", true, Controller(), nullptr,
+                                              hooks.IsEnabled(), nullptr);
+    Seconds(0.3);
+    banner.OnInternetConnected();
+    Seconds(0.3);
+    EXPECT_EQ(Count(*ads, "ads banner create test/banner"), 2);
+    EXPECT_EQ(Count(*ads, "ads banner destroy"), 0);
+    // A failed load is only logged.
+    Device("ads.fill.banner", "error");
+    banner.OnInternetConnected();
+    Seconds(0.3);
+    EXPECT_TRUE(world->Logged("ADS: Banner LoadAd FAILED: Internal error (simulated)."));
 }
 
 // ---- the screen-change rule

@@ -231,7 +231,7 @@ TEST_F(AdmobControllerTest, DisablingAdsRemovesTheBannerAndPacedAdsButNotTheRewa
     AdsStaticData::DisableAds();
     EXPECT_FALSE(Controller()->IsEnabled());
     EXPECT_TRUE(Called(*ads, "ads banner destroy"));
-    EXPECT_EQ(Controller()->BannerController()->Height(), 0);
+    EXPECT_EQ(Controller()->BannerController()->AdBannerHeight(), 0);
     Controller()->ShowInterstitial(InterstitialType::Interstitial);
     Controller()->ShowAppOpenAds();
     Frames(5);
