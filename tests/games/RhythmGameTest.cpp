@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -376,6 +377,45 @@ TEST(RhythmAuthoredTracksTest, PutAPanelOnEveryBeatOfTheirMusic) {
         Engine::DestroyImmediate(copy);
     }
     EXPECT_EQ(vip, 1);
+}
+
+// The authored game on each authored track, steered as a player would: towards the panel the
+// ball jumps to, at most 30 px of drag a frame. Every landing is a bonus one and the run wins.
+TEST(RhythmAuthoredTracksTest, AreWonBySteeringTowardsTheNextPanel) {
+    Engine::Testing::TestWorld world;
+    Engine::Screen::SetSize(540, 960);
+    auto config = Engine::ConfigAsset::Load<RhythmGamesConfig>("config/RhythmGamesConfig.json");
+    ASSERT_TRUE(config);
+    for (const RhythmGamesConfig::RhythmData& data : config->Tracks()) {
+        SCOPED_TRACE(data.track);
+        Engine::GameObject* object =
+            Engine::Prefab::Instantiate("templates/rhythm/RhythmGame.json", nullptr);
+        ASSERT_NE(object, nullptr);
+        RhythmGame* game = object->GetComponent<RhythmGame>();
+        int won = 0;
+        int failed = 0;
+        game->Build(
+            data, [&] { ++won; }, [&] { ++failed; });
+        world.Seconds(0.5);
+        ASSERT_TRUE(game->Inited());
+        const size_t panels = game->Track()->Panels().size();
+        for (int frame = 0; frame < 60 * 60 && !game->Stopped(); ++frame) {
+            float delta = 0;
+            if (RhythmTrackPanel* next = game->Target()) {
+                const float dx =
+                    next->GetGameObject().GetTransform().Position().x - game->ball->Position().x;
+                delta = std::clamp(dx / game->ballSensitivity * 540.0f, -30.0f, 30.0f);
+            }
+            game->MoveBall(delta);
+            world.Frames(1);
+        }
+        EXPECT_EQ(won, 1);
+        EXPECT_EQ(failed, 0);
+        const int n = static_cast<int>(panels);
+        EXPECT_EQ(game->Score(), 10 * (n * (n - 1) / 2 + 1));  // x1, x1, x2, ... x(n - 1)
+        EXPECT_NEAR(game->GetProgress(), 1, 1e-3);
+        Engine::DestroyImmediate(object);
+    }
 }
 
 TEST(RhythmGamesConfigTest, ExtendsTrackDatasToOnePerTrackKeepingWhatIsThere) {
