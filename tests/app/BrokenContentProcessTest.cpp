@@ -183,6 +183,11 @@ TEST(BrokenContentProcessTest, ValidationReportsWhatTheStartRefuses) {
         EXPECT_EQ(validation.code, 1) << validation.output;
         EXPECT_NE(validation.output.find(c.validation), std::string::npos) << validation.output;
 
+#if defined(__SANITIZE_ADDRESS__)
+        if (!*c.start) {
+            continue;  // a sanitised start costs seconds; the optimised run covers the rest
+        }
+#endif
         Outcome start = RunApp("--headless --content " + root.string() + " --data-dir " +
                                (base / "data").string() + " --screenshot-dir " + base.string() +
                                " --script " + (base / "start.txt").string());

@@ -91,7 +91,13 @@ protected:
 // the profile (each run that went ahead counts its sessions on from the last).
 TEST_F(DataFolderProcessTest, ASecondInstanceIsRefusedAndNoProfileIsReset) {
     const char* env = std::getenv("GW_TWO_INSTANCE_ROUNDS");
-    const int rounds = env ? std::atoi(env) : 20;  // 1,000 in the long run (tests/app/README.md)
+#if defined(__SANITIZE_ADDRESS__)
+    const int usual = 4;  // each sanitised start costs seconds
+#else
+    const int usual = 20;
+#endif
+    // 1,000 in the long run (docs/reliability.md).
+    const int rounds = env ? std::atoi(env) : usual;
     const int restarts = 5;
     // Each run counts its session once the first scene gave way to the main scene.
     std::string script;
