@@ -203,8 +203,10 @@ void SdlWindow::Handle(const SDL_Event& event) {
 namespace Engine {
 
 void SdlWindow::ShowError(const std::string& title, const std::string& message) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
-                             _renderer ? _renderer->Window() : nullptr);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
+                                 _renderer ? _renderer->Window() : nullptr) != 0) {
+        Log::Warning(std::string("The message box could not be shown: ") + SDL_GetError());
+    }
 }
 
 }  // namespace Engine
