@@ -59,11 +59,8 @@ for action in windowclose windowkill; do
     echo '{"model": "test phone", "clockStart": "now", "network": "offline"}' >"$root/$action.json"
     # The window opens the sound card (PulseAudio's client keeps files in the config folder)
     # and OpenGL (Mesa's shader cache): both go into a home folder of the test's own.
-    # Under the sanitizers, the window's D-Bus client leaves its allocations at exit; leaks are
-    # the headless suites' business, this test is about the close.
     HOME="$root" XDG_CACHE_HOME="$root/.cache" XDG_CONFIG_HOME="$root/.config" \
         XDG_DATA_HOME="$root/.local/share" MESA_SHADER_CACHE_DISABLE=true \
-        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         xvfb-run -a -s '-screen 0 540x960x24' "$root/inside.sh" "$app" "$root/$action" "$action" ||
         { echo "with $action"; failed=1; }
 done
