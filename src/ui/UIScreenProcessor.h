@@ -60,7 +60,6 @@ public:
     const Engine::TemplateAsset* FindTemplate(ProjectConstants::UIScreenType type) const;
 
 private:
-
     Options _options;
     Engine::Handle<UIScreen> _openedScreen;
     std::shared_ptr<ScreenOpenProperties> _openedScreenProperties;

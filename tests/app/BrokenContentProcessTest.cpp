@@ -135,7 +135,7 @@ TEST(BrokenContentProcessTest, ValidationReportsWhatTheStartRefuses) {
          "sprites/circle.png: cannot be drawn", ""},
         {"picture of 16384 squared", "sprites/circle.png",
          [] {
-             // Signature, then the IHDR chunk: length, type, 13 bytes of header, CRC (wrong, unread).
+             // Signature, then the IHDR chunk: length, type, 13 bytes of header, an unread CRC.
              return std::string(
                  "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x06\0\0\0\0\0\0\0", 33);
          },
