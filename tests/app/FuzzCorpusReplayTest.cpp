@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 #include "ContentFuzzInputs.h"
 #include "engine/core/Log.h"
+#include "tests/support/CorpusReplay.h"
 
 namespace Gigglewick::Fuzz {
 
@@ -22,17 +20,7 @@ class FuzzCorpusReplayTest : public ::testing::TestWithParam<Target> {};
 TEST_P(FuzzCorpusReplayTest, EveryCorpusInputIsRead) {
     const std::filesystem::path corpus = std::filesystem::path(GW_FUZZ_CORPUS) / GetParam().name;
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
-    int replayed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        if (!entry.is_regular_file()) {
-            continue;
-        }
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-        SCOPED_TRACE(entry.path().filename().string());
-        GetParam().run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        ++replayed;
-    }
+    int replayed = Testing::ReplayCorpus(corpus, GetParam().run);
     Engine::Log::SetConsoleEnabled(true);
     EXPECT_GT(replayed, 0);
 }
