@@ -1,21 +1,18 @@
 #include "games/SoundHitGame.h"
 
-#include <algorithm>
 #include <string>
 
-#include "catalogue/LoadingScreen.h"
 #include "core/DataService.h"
 #include "core/ISoundService.h"
 #include "core/ServiceLocator.h"
 #include "engine/core/FieldVisitor.h"
-#include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "games/CardDeal.h"
 #include "games/HitGameCard.h"
-#include "localization/DLocalizationManager.h"
 #include "ui/EffectSequencePlayer.h"
 #include "ui/UIService.h"
 
@@ -69,76 +66,43 @@ void SoundHitGame::OnOpen(std::shared_ptr<ScreenOpenProperties> args) {
         Engine::Log::Error("Sound hit game: no card holder, catalogue or card template", this);
         return;
     }
-    while (holder->GetGameObject().ChildCount() > 0) {
-        Engine::DestroyImmediate(holder->GetGameObject().Child(0));
-    }
+    CardDeal::ClearChildren(*holder);
 
-    std::vector<std::shared_ptr<SoundsHolder::SoundCategory>> candidates;
-    for (const auto& category : catalogue->SoundCategories()) {
-        if (category->Type() == SoundsHolder::CategoryType::Simple && category->UseInHitGame()) {
-            candidates.push_back(category);
-        }
-    }
+    auto candidates =
+        CardDeal::Candidates(*catalogue, [](const SoundsHolder::SoundCategory& category) {
+            return category.Type() == SoundsHolder::CategoryType::Simple && category.UseInHitGame();
+        });
     Engine::Handle<SoundHitGame> self(this);
-    for (int i = 0; i < cardsCount && !candidates.empty(); ++i) {
-        const int pick = Engine::Random::Shared().Range(0, static_cast<int>(candidates.size()));
-        auto category = candidates[static_cast<size_t>(pick)];
-        candidates.erase(candidates.begin() + pick);
-        Engine::GameObject* object =
-            Engine::Prefab::Instantiate(*hitGameCard.Get(), &holder->GetGameObject());
-        HitGameCard* card = object ? object->GetComponent<HitGameCard>() : nullptr;
-        if (!card) {
-            Engine::Log::Error("Sound hit game: the card template has no HitGameCard", this);
-            continue;
-        }
-        card->Build(
-            category,
-            [self](HitGameCard* c) {
-                if (self) {
-                    self->OnCardComplete(c);
-                }
-            },
-            [self](HitGameCard* c) {
-                if (self) {
-                    self->OnCardClicked(c);
-                }
-            });
-        _cards.emplace_back(card);
-        card->EventSoundsLoaded.Add(this, [this] { OnSoundLoaded(); });
-    }
+    CardDeal::Deal(
+        *hitGameCard.Get(), *holder, std::move(candidates), cardsCount,
+        "Sound hit game: the card template has no HitGameCard", this,
+        [self](HitGameCard& card, CardDeal::Category category) {
+            card.Build(
+                std::move(category),
+                [self](HitGameCard* c) {
+                    if (self) {
+                        self->OnCardComplete(c);
+                    }
+                },
+                [self](HitGameCard* c) {
+                    if (self) {
+                        self->OnCardClicked(c);
+                    }
+                });
+        },
+        [this] { OnSoundLoaded(); }, _cards);
     OnSoundLoaded();
 }
 
 void SoundHitGame::UpdateScore(int score) {
-    if (auto* data = dataService.Get()) {
-        auto& record = data->Data().IternalData.HitGameRecord;
-        record = std::max(record, score);
-        data->Save();
-        if (Engine::Text* label = highScore.Get()) {
-            label->SetText(DTools::DLocalizationManager::Instance().GetLocalText("game_record") +
-                           std::to_string(record));
-        }
-    }
-    if (Engine::Text* label = currentScore.Get()) {
-        label->SetText(DTools::DLocalizationManager::Instance().GetLocalText("game_score") +
-                       std::to_string(score));
-    }
+    CardDeal::ShowScore(dataService.Get(), &Velvik::Core::Services::IternalData::HitGameRecord,
+                        highScore.Get(), currentScore.Get(), score);
 }
 
 void SoundHitGame::OnSoundLoaded() {
-    if (_inited) {
-        return;
+    if (CardDeal::BecameReady(_inited, _cards, loadingFeedback.Get())) {
+        StartCoroutine(PopUpTask());
     }
-    for (const auto& card : _cards) {
-        if (card && !card->SoundsLoaded()) {
-            return;
-        }
-    }
-    _inited = true;
-    if (auto* feedback = loadingFeedback.Get()) {
-        feedback->Play();
-    }
-    StartCoroutine(PopUpTask());
 }
 
 Engine::Task SoundHitGame::PopUpTask() {
@@ -159,22 +123,12 @@ Engine::Task SoundHitGame::PopUpTask() {
         sounds->PlayRandomFromSoundPack(SoundType::HitRowGameWin, false);
     }
     co_await Engine::Seconds(0.5);
-    UIService* ui = uiService.Get();
     // Left by the back key meanwhile: the series ends here.
-    if (IsClosing() || !ui) {
+    if (IsClosing() || !uiService) {
         co_return;
     }
-    Engine::Handle<UIService> service(ui);
-    ui->Screens().OpenScreen(std::make_shared<LoadingScreen::LoadingScreenProperties>(
-                                 restartDuration,
-                                 [service] {
-                                     if (service) {
-                                         service->Screens().OpenScreen(
-                                             std::make_shared<SoundHitGameOpenProperties>(true),
-                                             false, false);
-                                     }
-                                 }),
-                             false, false);
+    CardDeal::OpenNextDeal(uiService, restartDuration,
+                           [] { return std::make_shared<SoundHitGameOpenProperties>(true); });
 }
 
 void SoundHitGame::OnCardClicked(HitGameCard* card) {

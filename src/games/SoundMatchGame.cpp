@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "catalogue/LoadingScreen.h"
 #include "core/ISoundService.h"
 #include "core/ServiceLocator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/FieldVisitor.h"
-#include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "games/CardDeal.h"
 #include "games/CategoryUsers.h"
 #include "games/MatchGameCard.h"
 #include "ui/UIService.h"
@@ -70,21 +69,15 @@ void SoundMatchGame::BuildCards() {
         Engine::Log::Error("Sound match game: no card holder, catalogue or card template", this);
         return;
     }
-    while (holder->GetGameObject().ChildCount() > 0) {
-        Engine::DestroyImmediate(holder->GetGameObject().Child(0));
-    }
+    CardDeal::ClearChildren(*holder);
 
-    std::vector<std::shared_ptr<SoundsHolder::SoundCategory>> candidates;
-    for (const auto& category : catalogue->SoundCategories()) {
-        if (!category->SpriteIcon().key.empty()) {
-            candidates.push_back(category);
-        }
-    }
+    auto candidates =
+        CardDeal::Candidates(*catalogue, [](const SoundsHolder::SoundCategory& category) {
+            return !category.SpriteIcon().key.empty();
+        });
     std::vector<std::shared_ptr<SoundsHolder::Sound>> sounds;
     for (int i = 0; i < cardPairs && !candidates.empty(); ++i) {
-        const int pick = Engine::Random::Shared().Range(0, static_cast<int>(candidates.size()));
-        auto category = candidates[static_cast<size_t>(pick)];
-        candidates.erase(candidates.begin() + pick);
+        auto category = CardDeal::TakeRandom(candidates);
         _soundGroups.push_back(category);
         CategoryUsers::Acquire(category);
         const int index = Engine::Random::Shared().Range(0, category->SoundsCount());
@@ -98,12 +91,10 @@ void SoundMatchGame::BuildCards() {
     std::vector<MatchGameCard*> cards;
     for (const auto& sound : sounds) {
         for (int n = 0; n < cardsInPair; ++n) {
-            Engine::GameObject* object =
-                Engine::Prefab::Instantiate(*matchGameCard.Get(), &holder->GetGameObject());
-            MatchGameCard* card = object ? object->GetComponent<MatchGameCard>() : nullptr;
+            MatchGameCard* card = CardDeal::MakeCard<MatchGameCard>(
+                *matchGameCard.Get(), *holder,
+                "Sound match game: the card template has no MatchGameCard", this);
             if (!card) {
-                Engine::Log::Error("Sound match game: the card template has no MatchGameCard",
-                                   this);
                 continue;
             }
             MatchGameCard::MatchGameCardOptions options;
@@ -260,17 +251,9 @@ Engine::Task SoundMatchGame::GameWin(Engine::Handle<SoundMatchGame> game, float 
     if (!game || game->IsClosing() || !ui) {
         co_return;
     }
-    ui->Screens().OpenScreen(
-        std::make_shared<LoadingScreen::LoadingScreenProperties>(
-            loading,
-            [ui] {
-                if (ui) {
-                    ui->Screens().OpenScreen(
-                        std::make_shared<ScreenOpenProperties>(UIScreenType::SoundMatchGame), false,
-                        false);
-                }
-            }),
-        false, false);
+    CardDeal::OpenNextDeal(ui, loading, [] {
+        return std::make_shared<ScreenOpenProperties>(UIScreenType::SoundMatchGame);
+    });
 }
 
 void SoundMatchGame::StopCurrentSound() {

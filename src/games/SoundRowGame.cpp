@@ -1,6 +1,5 @@
 #include "games/SoundRowGame.h"
 
-#include <algorithm>
 #include <string>
 
 #include "core/DataService.h"
@@ -14,8 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "games/CardDeal.h"
 #include "games/RowGameCard.h"
-#include "localization/DLocalizationManager.h"
 #include "ui/EffectSequencePlayer.h"
 #include "ui/UIService.h"
 
@@ -84,55 +83,32 @@ void SoundRowGame::OnOpen(std::shared_ptr<ScreenOpenProperties> args) {
                            this);
         return;
     }
-    for (Engine::RectTransform* parent : {cardsParent, dotsParent}) {
-        while (parent->GetGameObject().ChildCount() > 0) {
-            Engine::DestroyImmediate(parent->GetGameObject().Child(0));
-        }
-    }
+    CardDeal::ClearChildren(*cardsParent);
+    CardDeal::ClearChildren(*dotsParent);
 
-    std::vector<std::shared_ptr<SoundsHolder::SoundCategory>> candidates;
-    for (const auto& category : catalogue->SoundCategories()) {
-        if (category->Type() == SoundsHolder::CategoryType::Simple) {
-            candidates.push_back(category);
-        }
-    }
-    Engine::Handle<SoundRowGame> self(this);
-    for (int i = 0; i < cardsCount && !candidates.empty(); ++i) {
-        const int pick = Engine::Random::Shared().Range(0, static_cast<int>(candidates.size()));
-        auto category = candidates[static_cast<size_t>(pick)];
-        candidates.erase(candidates.begin() + pick);
-        Engine::GameObject* object =
-            Engine::Prefab::Instantiate(*rowGameCard.Get(), &cardsParent->GetGameObject());
-        RowGameCard* card = object ? object->GetComponent<RowGameCard>() : nullptr;
-        if (!card) {
-            Engine::Log::Error("Sound row game: the card template has no RowGameCard", this);
-            continue;
-        }
-        card->Build(category, [self](RowGameCard* c) {
-            if (self) {
-                self->OnCardClicked(c);
-            }
+    auto candidates =
+        CardDeal::Candidates(*catalogue, [](const SoundsHolder::SoundCategory& category) {
+            return category.Type() == SoundsHolder::CategoryType::Simple;
         });
-        _cards.emplace_back(card);
-        card->EventSoundsLoaded.Add(this, [this] { OnSoundLoaded(); });
-    }
+    Engine::Handle<SoundRowGame> self(this);
+    CardDeal::Deal(
+        *rowGameCard.Get(), *cardsParent, std::move(candidates), cardsCount,
+        "Sound row game: the card template has no RowGameCard", this,
+        [self](RowGameCard& card, CardDeal::Category category) {
+            card.Build(std::move(category), [self](RowGameCard* c) {
+                if (self) {
+                    self->OnCardClicked(c);
+                }
+            });
+        },
+        [this] { OnSoundLoaded(); }, _cards);
     OnSoundLoaded();
 }
 
 void SoundRowGame::OnSoundLoaded() {
-    if (_inited) {
-        return;
+    if (CardDeal::BecameReady(_inited, _cards, loadingFeedback.Get())) {
+        StartGame();
     }
-    for (const auto& card : _cards) {
-        if (card && !card->SoundsLoaded()) {
-            return;
-        }
-    }
-    _inited = true;
-    if (auto* feedback = loadingFeedback.Get()) {
-        feedback->Play();
-    }
-    StartGame();
 }
 
 void SoundRowGame::StartGame() {
@@ -163,19 +139,8 @@ void SoundRowGame::StartGame() {
 }
 
 void SoundRowGame::UpdateScore(int score) {
-    if (auto* data = dataService.Get()) {
-        auto& record = data->Data().IternalData.RowGameRecord;
-        record = std::max(record, score);
-        data->Save();
-        if (Engine::Text* label = highScore.Get()) {
-            label->SetText(DTools::DLocalizationManager::Instance().GetLocalText("game_record") +
-                           std::to_string(record));
-        }
-    }
-    if (Engine::Text* label = currentScore.Get()) {
-        label->SetText(DTools::DLocalizationManager::Instance().GetLocalText("game_score") +
-                       std::to_string(score));
-    }
+    CardDeal::ShowScore(dataService.Get(), &Velvik::Core::Services::IternalData::RowGameRecord,
+                        highScore.Get(), currentScore.Get(), score);
 }
 
 Engine::Task SoundRowGame::RowDisplayTask() {
