@@ -4,6 +4,7 @@
 
 #include "catalogue/CategoryScreen.h"
 #include "catalogue/IRewardedVideoShower.h"
+#include "catalogue/RewardedUnlock.h"
 #include "catalogue/UiRectUtility.h"
 #include "core/DataService.h"
 #include "core/ServiceLocator.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/Text.h"
 #include "localization/DLocalizationManager.h"
 #include "ui/UIService.h"
-#include "ui/UIToastType.h"
 
 namespace Gigglewick {
 
@@ -209,26 +209,18 @@ void CategoryButton::OnClick() {
     Engine::Handle<CategoryButton> self(this);
     Engine::Handle<Velvik::Core::Services::DataService> data = _dataService;
     Engine::Handle<UIService> ui = _uiService;
-    ads->ShowRewardedVideo(
-        [] {},
-        [self, data, name = _name] {
-            if (auto* service = data.Get()) {
-                service->Data().IternalData.unlockedCategories.push_back(name);
-                service->Save();
-            }
-            CategoryButton* button = self.Get();
-            if (button && button->_onClickAction) {
-                button->_onClickAction();
-            }
-        },
-        [ui] {
-            if (auto* service = ui.Get()) {
-                service->Toasts().ShowToast(
-                    ProjectConstants::UIToastType::Info,
-                    DTools::DLocalizationManager::Instance().GetLocalText("video_failed"));
-            }
-        },
-        nullptr);
+    ads->ShowRewardedVideo([] {},
+                           [self, data, name = _name] {
+                               if (auto* service = data.Get()) {
+                                   service->Data().IternalData.unlockedCategories.push_back(name);
+                                   service->Save();
+                               }
+                               CategoryButton* button = self.Get();
+                               if (button && button->_onClickAction) {
+                                   button->_onClickAction();
+                               }
+                           },
+                           [ui] { RewardedUnlock::ShowVideoFailedToast(ui.Get()); }, nullptr);
 }
 
 }  // namespace Gigglewick

@@ -4,8 +4,7 @@
 #include <cctype>
 
 #include "catalogue/CategoryButton.h"
-#include "catalogue/IRewardedVideoShower.h"
-#include "catalogue/PremiumSoundsPopup.h"
+#include "catalogue/RewardedUnlock.h"
 #include "core/DataService.h"
 #include "core/ServiceLocator.h"
 #include "engine/core/FieldVisitor.h"
@@ -105,29 +104,12 @@ void PremiumSoundsList::Refresh() {
 }
 
 void PremiumSoundsList::Unlock() {
-    IRewardedVideoShower* ads = IRewardedVideoShower::Instance();
-    if (!ads) {
-        return;
-    }
     Engine::Handle<PremiumSoundsList> self(this);
-    Engine::Handle<Velvik::Core::Services::DataService> data = _dataService;
-    Engine::Handle<Velvik::Core::Services::UI::UIService> ui = _uiService;
-    // The unlock is the user's even if the menu closed while the video ran.
-    ads->ShowRewardedVideo([] {},
-                           [self, data, pack = _holderName] {
-                               if (auto* service = data.Get()) {
-                                   auto& internal = service->Data().IternalData;
-                                   internal.UnlockedPremiums.push_back(pack);
-                                   if (internal.EventUnlockedPremiums.HasSubscribers()) {
-                                       internal.EventUnlockedPremiums.Raise();
-                                   }
-                                   service->Save();
-                               }
-                               if (PremiumSoundsList* list = self.Get()) {
-                                   list->Refresh();
-                               }
-                           },
-                           [ui] { ShowVideoFailedToast(ui.Get()); }, nullptr);
+    RewardedUnlock::UnlockPremium(_dataService, _uiService, _holderName, [self] {
+        if (PremiumSoundsList* list = self.Get()) {
+            list->Refresh();
+        }
+    });
 }
 
 void PremiumSoundsList::OnUnlockedPremiums() {

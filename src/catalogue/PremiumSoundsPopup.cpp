@@ -1,13 +1,11 @@
 #include "catalogue/PremiumSoundsPopup.h"
 
-#include "catalogue/IRewardedVideoShower.h"
+#include "catalogue/RewardedUnlock.h"
 #include "core/DataService.h"
 #include "core/ServiceLocator.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
-#include "localization/DLocalizationManager.h"
 #include "ui/UIService.h"
-#include "ui/UIToastType.h"
 
 namespace Gigglewick {
 
@@ -15,14 +13,6 @@ using Velvik::Core::Services::ServiceLocator;
 using Velvik::Core::Services::UI::PopupOpenProperties;
 
 GW_REGISTER_COMPONENT(PremiumSoundsPopup)
-
-void ShowVideoFailedToast(Velvik::Core::Services::UI::UIService* ui) {
-    if (ui) {
-        ui->Toasts().ShowToast(
-            ProjectConstants::UIToastType::Info,
-            DTools::DLocalizationManager::Instance().GetLocalText("video_failed"));
-    }
-}
 
 void PremiumSoundsPopup::Reflect(Engine::FieldVisitor& v) {
     UIPopup::Reflect(v);
@@ -63,28 +53,12 @@ Engine::Task PremiumSoundsPopup::CancelDelay() {
 }
 
 void PremiumSoundsPopup::Unlock() {
-    IRewardedVideoShower* ads = IRewardedVideoShower::Instance();
-    if (!ads) {
-        return;
-    }
     Engine::Handle<PremiumSoundsPopup> self(this);
-    Engine::Handle<Velvik::Core::Services::DataService> data = _dataService;
-    Engine::Handle<Velvik::Core::Services::UI::UIService> ui = _uiService;
-    ads->ShowRewardedVideo([] {},
-                           [self, data, pack = _packName] {
-                               if (auto* service = data.Get()) {
-                                   auto& internal = service->Data().IternalData;
-                                   internal.UnlockedPremiums.push_back(pack);
-                                   if (internal.EventUnlockedPremiums.HasSubscribers()) {
-                                       internal.EventUnlockedPremiums.Raise();
-                                   }
-                                   service->Save();
-                               }
-                               if (PremiumSoundsPopup* popup = self.Get()) {
-                                   popup->Close();
-                               }
-                           },
-                           [ui] { ShowVideoFailedToast(ui.Get()); }, nullptr);
+    RewardedUnlock::UnlockPremium(_dataService, _uiService, _packName, [self] {
+        if (PremiumSoundsPopup* popup = self.Get()) {
+            popup->Close();
+        }
+    });
 }
 
 }  // namespace Gigglewick

@@ -46,7 +46,4 @@ private:
     std::string _packName;
 };
 
-/// Shows the localized "video_failed" as an info toast.
-void ShowVideoFailedToast(Velvik::Core::Services::UI::UIService* ui);
-
 }  // namespace Gigglewick
