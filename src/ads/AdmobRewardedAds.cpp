@@ -1,5 +1,6 @@
 #include "ads/AdmobRewardedAds.h"
 
+#include "ads/FullScreenAdLoader.h"
 #include "ads/IServiceHost.h"
 #include "ads/RewardedAdsConfig.h"
 #include "analytics/ToastMessage.h"
@@ -7,8 +8,7 @@
 #include "engine/core/Task.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Device.h"
-#include "platform/IAdsSdk.h"
-#include "platform/Sdks.h"
+#include "platform/IFullScreenAd.h"
 
 namespace Ads::Controllers {
 namespace {
@@ -42,82 +42,72 @@ void AdmobRewardedAds::OnInternetConnected() {
 }
 
 void AdmobRewardedAds::RequestRewardBasedVideo() {
-    Platform::IAdsSdk* sdk = Platform::Sdks::Ads();
-    if (_rewardId.empty() || !sdk) {
+    if (_rewardId.empty()) {
         return;
     }
     std::weak_ptr<int> alive = _alive;
-    sdk->Load(Platform::AdFormat::Rewarded, _rewardId,
-              _getAdRequest ? _getAdRequest() : Platform::AdRequest{},
-              [this, alive](std::shared_ptr<Platform::IFullScreenAd> ad,
-                            std::optional<Platform::AdError> error) {
-                  if (alive.expired()) {
-                      return;
-                  }
-                  if (error) {
-                      Engine::Log::Info("Rewarded ad failed to load with error: " + error->message);
-                      if (!_rewardAdsActionDelayedRoutine && _host) {
-                          _rewardAdsActionDelayedRoutine = _host->StartTask(
-                              [](AdmobRewardedAds* self, std::weak_ptr<int> alive) -> Engine::Task {
-                                  // Real time: the retry goes on while game time stands still.
-                                  co_await Engine::RealSeconds(2);
-                                  if (alive.expired()) {
-                                      co_return;
-                                  }
-                                  self->_rewardAdsActionDelayedRoutine = {};
-                                  self->RequestRewardBasedVideo();
-                              }(this, alive));
-                      }
-                      return;
-                  }
-                  if (!ad) {
-                      Engine::Log::Info("Rewarded ad failed to load.");
-                      return;
-                  }
-                  Engine::Log::Info("Rewarded ad loaded.");
-                  if (_rewardBasedVideo) {
-                      _rewardBasedVideo->Destroy();
-                  }
-                  _rewardBasedVideo = ad;
-                  ad->OnAdFullScreenContentOpened = [this, alive] {
-                      if (!alive.expired()) {
-                          _wasCurrentVideoRewarded = false;
-                          _setShowingState(true);
-                      }
-                  };
-                  ad->OnAdFullScreenContentClosed = [this, alive] {
-                      if (alive.expired()) {
-                          return;
-                      }
-                      _setShowingState(false);
-                      if (!_host) {
-                          return;
-                      }
-                      _host->StartTask(
-                          [](AdmobRewardedAds* self, std::weak_ptr<int> alive) -> Engine::Task {
-                              co_await Engine::NextFrame();
-                              if (alive.expired()) {
-                                  co_return;
-                              }
-                              self->Answer(self->_wasCurrentVideoRewarded ? ShowResult::Finished
-                                                                          : ShowResult::Skipped);
-                              self->RequestRewardBasedVideo();
-                          }(this, alive));
-                  };
-                  ad->OnAdFullScreenContentFailed = [this, alive](const Platform::AdError& e) {
-                      if (alive.expired()) {
-                          return;
-                      }
-                      Engine::Log::Info("Rewarded ad failed to show with error: " + e.message);
-                      // An ad that never reached the screen must still answer its request, or
-                      // every later request would be ignored.
-                      _rewardBasedVideo = nullptr;
-                      if (_videoIsRequested) {
-                          Answer(ShowResult::Failed);
-                      }
-                      RequestRewardBasedVideo();
-                  };
-              });
+    FullScreenAdLoader::Load(
+        Platform::AdFormat::Rewarded, _rewardId, _getAdRequest, alive, "Rewarded ad",
+        [this, alive](std::shared_ptr<Platform::IFullScreenAd> ad) {
+            Engine::Log::Info("Rewarded ad loaded.");
+            if (_rewardBasedVideo) {
+                _rewardBasedVideo->Destroy();
+            }
+            _rewardBasedVideo = ad;
+            ad->OnAdFullScreenContentOpened = [this, alive] {
+                if (!alive.expired()) {
+                    _wasCurrentVideoRewarded = false;
+                    _setShowingState(true);
+                }
+            };
+            ad->OnAdFullScreenContentClosed = [this, alive] {
+                if (alive.expired()) {
+                    return;
+                }
+                _setShowingState(false);
+                if (!_host) {
+                    return;
+                }
+                _host->StartTask(
+                    [](AdmobRewardedAds* self, std::weak_ptr<int> alive) -> Engine::Task {
+                        co_await Engine::NextFrame();
+                        if (alive.expired()) {
+                            co_return;
+                        }
+                        self->Answer(self->_wasCurrentVideoRewarded ? ShowResult::Finished
+                                                                    : ShowResult::Skipped);
+                        self->RequestRewardBasedVideo();
+                    }(this, alive));
+            };
+            ad->OnAdFullScreenContentFailed = [this, alive](const Platform::AdError& e) {
+                if (alive.expired()) {
+                    return;
+                }
+                Engine::Log::Info("Rewarded ad failed to show with error: " + e.message);
+                // An ad that never reached the screen must still answer its request, or every
+                // later request would be ignored.
+                _rewardBasedVideo = nullptr;
+                if (_videoIsRequested) {
+                    Answer(ShowResult::Failed);
+                }
+                RequestRewardBasedVideo();
+            };
+        },
+        [this, alive] {
+            if (_rewardAdsActionDelayedRoutine || !_host) {
+                return;
+            }
+            _rewardAdsActionDelayedRoutine = _host->StartTask(
+                [](AdmobRewardedAds* self, std::weak_ptr<int> alive) -> Engine::Task {
+                    // Real time: the retry goes on while game time stands still.
+                    co_await Engine::RealSeconds(2);
+                    if (alive.expired()) {
+                        co_return;
+                    }
+                    self->_rewardAdsActionDelayedRoutine = {};
+                    self->RequestRewardBasedVideo();
+                }(this, alive));
+        });
 }
 
 void AdmobRewardedAds::ShowRewardedVideo(std::function<void()> onAnyResult,

@@ -1,13 +1,13 @@
 #include "ads/AdmobRewardedInterstitialAds.h"
 
+#include "ads/FullScreenAdLoader.h"
 #include "ads/IServiceHost.h"
 #include "ads/RewardedInterAdPopup.h"
 #include "ads/RewardedInterstitialAdsConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "platform/Device.h"
-#include "platform/IAdsSdk.h"
-#include "platform/Sdks.h"
+#include "platform/IFullScreenAd.h"
 
 namespace Ads::Controllers {
 
@@ -40,49 +40,35 @@ void AdmobRewardedInterstitialAds::OnInternetConnected() {
 
 void AdmobRewardedInterstitialAds::LoadAd() {
     _rewardedInterstitialAd = nullptr;
-    Platform::IAdsSdk* sdk = Platform::Sdks::Ads();
-    if (_rewardedInterId.empty() || !sdk) {
+    if (_rewardedInterId.empty()) {
         return;
     }
     std::weak_ptr<int> alive = _alive;
-    sdk->Load(Platform::AdFormat::RewardedInterstitial, _rewardedInterId,
-              _getAdRequest ? _getAdRequest() : Platform::AdRequest{},
-              [this, alive](std::shared_ptr<Platform::IFullScreenAd> ad,
-                            std::optional<Platform::AdError> error) {
-                  if (alive.expired()) {
-                      return;
-                  }
-                  if (error) {
-                      Engine::Log::Info("Rewarded interstitial ad failed to load with error: " +
-                                        error->message);
-                      return;
-                  }
-                  if (!ad) {
-                      Engine::Log::Info("Rewarded interstitial ad failed to load.");
-                      return;
-                  }
-                  _rewardedInterstitialAd = ad;
-                  ad->OnAdFullScreenContentFailed = [alive](const Platform::AdError& e) {
-                      if (!alive.expired()) {
-                          Engine::Log::Info("Rewarded interstitial ad has failed to present: " +
-                                            e.message);
-                      }
-                  };
-                  ad->OnAdFullScreenContentOpened = [alive] {
-                      if (!alive.expired()) {
-                          Engine::Log::Info("Rewarded interstitial ad did present.");
-                      }
-                  };
-                  ad->OnAdFullScreenContentClosed = [this, alive] {
-                      if (alive.expired()) {
-                          return;
-                      }
-                      LoadAd();
-                      _anyVideoShown();
-                      _setShowingState(false);
-                      Engine::Log::Info("Rewarded interstitial ad did dismiss.");
-                  };
-              });
+    FullScreenAdLoader::Load(
+        Platform::AdFormat::RewardedInterstitial, _rewardedInterId, _getAdRequest, alive,
+        "Rewarded interstitial ad", [this, alive](std::shared_ptr<Platform::IFullScreenAd> ad) {
+            _rewardedInterstitialAd = ad;
+            ad->OnAdFullScreenContentFailed = [alive](const Platform::AdError& e) {
+                if (!alive.expired()) {
+                    Engine::Log::Info("Rewarded interstitial ad has failed to present: " +
+                                      e.message);
+                }
+            };
+            ad->OnAdFullScreenContentOpened = [alive] {
+                if (!alive.expired()) {
+                    Engine::Log::Info("Rewarded interstitial ad did present.");
+                }
+            };
+            ad->OnAdFullScreenContentClosed = [this, alive] {
+                if (alive.expired()) {
+                    return;
+                }
+                LoadAd();
+                _anyVideoShown();
+                _setShowingState(false);
+                Engine::Log::Info("Rewarded interstitial ad did dismiss.");
+            };
+        });
 }
 
 void AdmobRewardedInterstitialAds::ShowRewardedInterstitialAd(

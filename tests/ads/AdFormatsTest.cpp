@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ads/AdmobAppOpenAds.h"
@@ -230,6 +231,53 @@ TEST_F(AdFormatsTest, FailedLoadsRetryEveryTwoSecondsOfRealTimeWhileGameTimeStan
     EXPECT_EQ(Count(*ads, "ads load rewarded"), loads);
     Engine::Time::SetTimeScale(1);
 }
+
+/// How the simulated network answers a load, and the error the format then logs.
+struct LoadCase {
+    const char* name;
+    const char* fill;
+    const char* log;  // nullptr: the ad loads
+};
+
+class FullScreenLoadTest : public AdFormatsTest,
+                           public ::testing::WithParamInterface<std::tuple<std::string, LoadCase>> {
+protected:
+    /// The format named `format`, loading as soon as it is made; returns whether it holds an ad.
+    std::function<bool()> Make(const std::string& format) {
+        if (format == "Rewarded") {
+            auto rewarded = std::make_shared<AdmobRewardedAds>("test/reward", nullptr, Controller(),
+                                                               nullptr, nullptr, nullptr);
+            return [rewarded] { return rewarded->HasLoadedAd(); };
+        }
+        auto inter = std::make_shared<Controllers::AdmobRewardedInterstitialAds>(
+            "test/rewardinter", nullptr, Controller(), nullptr, hooks.Shown(), hooks.IsEnabled(),
+            hooks.IsBlocked(), hooks.SetShowing());
+        return [inter] { return inter->HasLoadedAd(); };
+    }
+};
+
+TEST_P(FullScreenLoadTest, AnAnswerIsLoggedByItsFormatAndOnlyAnAdIsKept) {
+    const auto& [format, c] = GetParam();
+    const std::string what = format == "Rewarded" ? "Rewarded ad" : "Rewarded interstitial ad";
+    Device("ads.fill", c.fill);
+    auto held = Make(format);
+    Seconds(0.3);
+    EXPECT_EQ(held(), c.log == nullptr);
+    EXPECT_EQ(CountLogged(what + " failed to load"), c.log ? 1 : 0);
+    if (c.log) {
+        EXPECT_EQ(CountLogged(what + " failed to load with error: " + c.log), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FullScreenLoadTest,
+    ::testing::Combine(
+        ::testing::Values("Rewarded", "RewardedInterstitial"),
+        ::testing::Values(LoadCase{"Filled", "yes", nullptr}, LoadCase{"NoFill", "no", "No fill."},
+                          LoadCase{"Error", "error", "Internal error (simulated)."})),
+    [](const auto& info) {
+        return std::get<0>(info.param) + std::string(std::get<1>(info.param).name);
+    });
 
 /// A rewarded interstitial with the app's popup and a countdown of `seconds`.
 struct RewardedInter {
