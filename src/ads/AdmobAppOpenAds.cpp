@@ -1,6 +1,7 @@
 #include "ads/AdmobAppOpenAds.h"
 
 #include "ads/AppOpenAdsConfig.h"
+#include "ads/FullScreenAdLoader.h"
 #include "engine/core/Log.h"
 #include "platform/Device.h"
 #include "platform/IAdsSdk.h"
@@ -80,27 +81,10 @@ void AdmobAppOpenAds::LoadAd(std::function<void()> adLoaded) {
         _appOpenAd->Destroy();
         _appOpenAd = nullptr;
     }
-    Platform::IAdsSdk* sdk = Platform::Sdks::Ads();
-    if (!sdk) {
-        return;
-    }
     std::weak_ptr<int> alive = _alive;
-    sdk->Load(
-        Platform::AdFormat::AppOpen, _openId,
-        _getAdRequest ? _getAdRequest() : Platform::AdRequest{},
-        [this, alive, adLoaded = std::move(adLoaded)](std::shared_ptr<Platform::IFullScreenAd> ad,
-                                                      std::optional<Platform::AdError> error) {
-            if (alive.expired()) {
-                return;
-            }
-            if (error) {
-                Engine::Log::Info("App open ad failed to load with error: " + error->message);
-                return;
-            }
-            if (!ad) {
-                Engine::Log::Info("App open ad failed to load.");
-                return;
-            }
+    FullScreenAdLoader::Load(
+        Platform::AdFormat::AppOpen, _openId, _getAdRequest, alive, "App open ad",
+        [this, alive, adLoaded = std::move(adLoaded)](std::shared_ptr<Platform::IFullScreenAd> ad) {
             _appOpenAd = ad;
             _loadTime = UtcNow();
             ad->OnAdFullScreenContentClosed = [this, alive] {

@@ -1,9 +1,9 @@
 #include "ads/AdmobInterstitialController.h"
 
+#include "ads/FullScreenAdLoader.h"
 #include "engine/core/Log.h"
 #include "platform/Device.h"
-#include "platform/IAdsSdk.h"
-#include "platform/Sdks.h"
+#include "platform/IFullScreenAd.h"
 
 namespace Ads::Controllers {
 
@@ -40,39 +40,22 @@ void AdmobInterstitialController::RequestInterstitial(InterstitialType interType
     if (const auto& held = _interstitials[interType]) {
         held->Destroy();  // kept in the slot until a new load succeeds
     }
-    Platform::IAdsSdk* sdk = Platform::Sdks::Ads();
-    if (!sdk) {
-        return;
-    }
     std::weak_ptr<int> alive = _alive;
-    sdk->Load(
-        Platform::AdFormat::Interstitial, _interstitialIds[interType],
-        _getAdRequest ? _getAdRequest() : Platform::AdRequest{},
-        [this, alive, interType](std::shared_ptr<Platform::IFullScreenAd> ad,
-                                 std::optional<Platform::AdError> error) {
-            if (alive.expired()) {
-                return;
-            }
-            if (error) {
-                Engine::Log::Info("Interstitial ad failed to load with error: " + error->message);
-                return;
-            }
-            if (!ad) {
-                Engine::Log::Info("Interstitial ad failed to load.");
-                return;
-            }
-            _interstitials[interType] = ad;
-            ad->OnAdFullScreenContentOpened = [this, alive] {
-                if (!alive.expired()) {
-                    OnOpening();
-                }
-            };
-            ad->OnAdFullScreenContentClosed = [this, alive] {
-                if (!alive.expired()) {
-                    OnClosing();
-                }
-            };
-        });
+    FullScreenAdLoader::Load(Platform::AdFormat::Interstitial, _interstitialIds[interType],
+                             _getAdRequest, alive, "Interstitial ad",
+                             [this, alive, interType](std::shared_ptr<Platform::IFullScreenAd> ad) {
+                                 _interstitials[interType] = ad;
+                                 ad->OnAdFullScreenContentOpened = [this, alive] {
+                                     if (!alive.expired()) {
+                                         OnOpening();
+                                     }
+                                 };
+                                 ad->OnAdFullScreenContentClosed = [this, alive] {
+                                     if (!alive.expired()) {
+                                         OnClosing();
+                                     }
+                                 };
+                             });
 }
 
 void AdmobInterstitialController::Show(InterstitialType interType) {

@@ -242,37 +242,54 @@ struct LoadCase {
 class FullScreenLoadTest : public AdFormatsTest,
                            public ::testing::WithParamInterface<std::tuple<std::string, LoadCase>> {
 protected:
-    /// The format named `format`, loading as soon as it is made; returns whether it holds an ad.
-    std::function<bool()> Make(const std::string& format) {
+    /// The format named `format`, loading as soon as it is made.
+    struct Made {
+        std::string logName;
+        int loads;  // loads its construction starts
+        std::function<bool()> held;
+    };
+    Made Make(const std::string& format) {
         if (format == "Rewarded") {
             auto rewarded = std::make_shared<AdmobRewardedAds>("test/reward", nullptr, Controller(),
                                                                nullptr, nullptr, nullptr);
-            return [rewarded] { return rewarded->HasLoadedAd(); };
+            return {"Rewarded ad", 1, [rewarded] { return rewarded->HasLoadedAd(); }};
         }
-        auto inter = std::make_shared<Controllers::AdmobRewardedInterstitialAds>(
-            "test/rewardinter", nullptr, Controller(), nullptr, hooks.Shown(), hooks.IsEnabled(),
-            hooks.IsBlocked(), hooks.SetShowing());
-        return [inter] { return inter->HasLoadedAd(); };
+        if (format == "RewardedInterstitial") {
+            auto inter = std::make_shared<Controllers::AdmobRewardedInterstitialAds>(
+                "test/rewardinter", nullptr, Controller(), nullptr, hooks.Shown(),
+                hooks.IsEnabled(), hooks.IsBlocked(), hooks.SetShowing());
+            return {"Rewarded interstitial ad", 1, [inter] { return inter->HasLoadedAd(); }};
+        }
+        if (format == "AppOpen") {
+            auto open = std::make_shared<AdmobAppOpenAds>(
+                "test/open", std::make_shared<Configs::AppOpenAdsConfig>(), nullptr, hooks.Shown(),
+                hooks.IsEnabled(), hooks.IsBlocked(), hooks.SetShowing());
+            return {"App open ad", 1, [open] { return open->IsAdAvailable(); }};
+        }
+        std::shared_ptr<AdmobInterstitialController> inter = Interstitials();
+        return {"Interstitial ad", 2, [inter] {
+                    return inter->IsLoaded(InterstitialType::Interstitial) &&
+                           inter->IsLoaded(InterstitialType::InterstitialStart);
+                }};
     }
 };
 
 TEST_P(FullScreenLoadTest, AnAnswerIsLoggedByItsFormatAndOnlyAnAdIsKept) {
     const auto& [format, c] = GetParam();
-    const std::string what = format == "Rewarded" ? "Rewarded ad" : "Rewarded interstitial ad";
     Device("ads.fill", c.fill);
-    auto held = Make(format);
+    const Made made = Make(format);
     Seconds(0.3);
-    EXPECT_EQ(held(), c.log == nullptr);
-    EXPECT_EQ(CountLogged(what + " failed to load"), c.log ? 1 : 0);
+    EXPECT_EQ(made.held(), c.log == nullptr);
+    EXPECT_EQ(CountLogged(made.logName + " failed to load"), c.log ? made.loads : 0);
     if (c.log) {
-        EXPECT_EQ(CountLogged(what + " failed to load with error: " + c.log), 1);
+        EXPECT_EQ(CountLogged(made.logName + " failed to load with error: " + c.log), made.loads);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FullScreenLoadTest,
     ::testing::Combine(
-        ::testing::Values("Rewarded", "RewardedInterstitial"),
+        ::testing::Values("Rewarded", "RewardedInterstitial", "AppOpen", "Interstitial"),
         ::testing::Values(LoadCase{"Filled", "yes", nullptr}, LoadCase{"NoFill", "no", "No fill."},
                           LoadCase{"Error", "error", "Internal error (simulated)."})),
     [](const auto& info) {
