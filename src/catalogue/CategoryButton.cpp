@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/CategoryScreen.h"
+#include "catalogue/EntryColours.h"
 #include "catalogue/IRewardedVideoShower.h"
 #include "catalogue/RewardedUnlock.h"
 #include "catalogue/UiRectUtility.h"
@@ -135,15 +136,7 @@ void CategoryButton::LayOutAdEntry() {
 
 Engine::Task CategoryButton::ColourTask() {
     co_await Engine::NextFrame();
-    if (_colors.empty()) {
-        co_return;
-    }
-    const int index = std::max(0, GetGameObject().SiblingIndex());
-    const Engine::Color colour = _colors[static_cast<size_t>(index) % _colors.size()];
-    if (Engine::Image* bottom = _bottom.Get()) {
-        bottom->SetColor(colour);
-    }
-    _iconInstance.SetLightsColors(colour, Engine::Color::White());
+    EntryColours::Apply(GetGameObject(), _colors, _bottom.Get(), _iconInstance);
 }
 
 Engine::Task CategoryButton::VisibilityTask() {

@@ -1,7 +1,6 @@
 #include "catalogue/SoundButton.h"
 
-#include <algorithm>
-
+#include "catalogue/EntryColours.h"
 #include "catalogue/SoundScreenOpenProperties.h"
 #include "catalogue/UiRectUtility.h"
 #include "core/ServiceLocator.h"
@@ -96,15 +95,7 @@ void SoundButton::Unsubscribe() {
 
 Engine::Task SoundButton::ColourTask() {
     co_await Engine::NextFrame();
-    if (_colors.empty()) {
-        co_return;
-    }
-    const int index = std::max(0, GetGameObject().SiblingIndex());
-    const Engine::Color colour = _colors[static_cast<size_t>(index) % _colors.size()];
-    if (Engine::Image* bottom = _bottom.Get()) {
-        bottom->SetColor(colour);
-    }
-    _iconInstance.SetLightsColors(colour, Engine::Color::White());
+    EntryColours::Apply(GetGameObject(), _colors, _bottom.Get(), _iconInstance);
 }
 
 void SoundButton::Update() {
