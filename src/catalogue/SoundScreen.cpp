@@ -34,6 +34,34 @@ constexpr float VolumeStep = 0.1f;
 // How fast the slider catches up with the device volume, per second.
 constexpr float VolumeFollowRate = 5.0f;
 
+// Tweens a group's alpha and scale to the given values over the fade time; returns the alpha
+// tween, whose end is the fade's end.
+Engine::Tween FadeGroup(Engine::CanvasGroup* group, float alpha, float scale) {
+    Engine::Handle<Engine::CanvasGroup> g(group);
+    Engine::Tween fade = Tweens()
+                             .To([g, alpha] { return g ? g->Alpha() : alpha; },
+                                 [g](float a) {
+                                     if (g) {
+                                         g->SetAlpha(a);
+                                     }
+                                 },
+                                 alpha, FadeTime)
+                             .SetTarget(group);
+    Tweens()
+        .To(
+            [g] {
+                return g ? g->GetTransform().LocalScale() : Vector3{1, 1, 1};
+            },
+            [g](Vector3 s) {
+                if (g) {
+                    g->GetTransform().SetLocalScale(s);
+                }
+            },
+            Vector3{scale, scale, scale}, FadeTime)
+        .SetTarget(group);
+    return fade;
+}
+
 // Fades a group out while it grows, then switches its object off.
 void FadeOut(Engine::CanvasGroup* group) {
     if (!group) {
@@ -41,32 +69,11 @@ void FadeOut(Engine::CanvasGroup* group) {
     }
     Engine::Handle<Engine::CanvasGroup> g(group);
     Tweens().Kill(group->Id());
-    Tweens()
-        .To([g] { return g ? g->Alpha() : 0.0f; },
-            [g](float a) {
-                if (g) {
-                    g->SetAlpha(a);
-                }
-            },
-            0.0f, FadeTime)
-        .SetTarget(group)
-        .OnComplete([g] {
-            if (g) {
-                g->GetGameObject().SetActive(false);
-            }
-        });
-    Tweens()
-        .To(
-            [g] {
-                return g ? g->GetTransform().LocalScale() : Vector3{1, 1, 1};
-            },
-            [g](Vector3 s) {
-                if (g) {
-                    g->GetTransform().SetLocalScale(s);
-                }
-            },
-            Vector3{PoppedScale, PoppedScale, PoppedScale}, FadeTime)
-        .SetTarget(group);
+    FadeGroup(group, 0.0f, PoppedScale).OnComplete([g] {
+        if (g) {
+            g->GetGameObject().SetActive(false);
+        }
+    });
 }
 
 // Switches a group's object on, transparent and grown, and settles it in.
@@ -74,32 +81,11 @@ void FadeIn(Engine::CanvasGroup* group) {
     if (!group) {
         return;
     }
-    Engine::Handle<Engine::CanvasGroup> g(group);
     Tweens().Kill(group->Id());
     group->GetGameObject().SetActive(true);
     group->SetAlpha(0);
     group->GetTransform().SetLocalScale({PoppedScale, PoppedScale, PoppedScale});
-    Tweens()
-        .To([g] { return g ? g->Alpha() : 1.0f; },
-            [g](float a) {
-                if (g) {
-                    g->SetAlpha(a);
-                }
-            },
-            1.0f, FadeTime)
-        .SetTarget(group);
-    Tweens()
-        .To(
-            [g] {
-                return g ? g->GetTransform().LocalScale() : Vector3{1, 1, 1};
-            },
-            [g](Vector3 s) {
-                if (g) {
-                    g->GetTransform().SetLocalScale(s);
-                }
-            },
-            Vector3{1, 1, 1}, FadeTime)
-        .SetTarget(group);
+    FadeGroup(group, 1.0f, 1.0f);
 }
 
 }  // namespace
