@@ -102,67 +102,94 @@ TEST(WindowedRendererTest, AcceleratedWindowDrawsTheSamePictureAsHeadless) {
 }
 
 // Damage-only frames in a window look exactly like whole frames: an unchanged frame presents
-// nothing, and a changed icon and a moved panel draw again only around themselves.
+// nothing, and a changed icon and a moved panel draw again only around themselves. Both ways of
+// keeping the last frame: a kept picture copied to the screen, or the back buffer itself with
+// only the changed rectangles handed to a partial presenter.
 TEST(WindowedRendererTest, DamageOnlyFramesLookLikeWholeFrames) {
 #if defined(GW_UNDER_ASAN)
     GTEST_SKIP() << "not under AddressSanitizer";
 #endif
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    auto window = Renderer2D::CreateWindowed("damage test", 256, 256, false);
-    if (!window || !window->BlendsPremultiplied() || window->Width() != 256) {
-        GTEST_SKIP() << "no accelerated window renderer here";
-    }
-    std::vector<uint8_t> soft(32 * 32 * 4), icon(16 * 16 * 4);
-    for (size_t i = 0; i < soft.size(); i += 4) {
-        soft[i] = soft[i + 1] = soft[i + 2] = 255;
-        soft[i + 3] = static_cast<uint8_t>((i / 4) % 32 * 8);
-    }
-    auto panel = window->CreateTexture(32, 32, AlphaMode::Straight, soft.data());
-    auto picture = window->CreateTexture(16, 16, AlphaMode::Premultiplied, icon.data());
-    auto paint = [&](uint8_t red) {
-        for (size_t i = 0; i < icon.size(); i += 4) {
-            icon[i] = red;
-            icon[i + 3] = 255;
+    for (const bool partial : {false, true}) {
+        SCOPED_TRACE(partial ? "partial presenter" : "kept picture");
+        auto window = Renderer2D::CreateWindowed("damage test", 256, 256, false);
+        if (!window || !window->BlendsPremultiplied() || window->Width() != 256) {
+            GTEST_SKIP() << "no accelerated window renderer here";
         }
-        window->UpdateTexture(*picture, icon.data());
-    };
-    auto frame = [&](float panelX) {
-        window->Clear({0.2f, 0.3f, 0.8f, 1});
-        QuadParams q;
-        q.destination = {panelX, 20, 100, 60};
-        window->DrawSliced(*panel, q, {8, 8, 8, 8});
-        q.destination = {150, 150, 40.5f, 40.5f};
-        q.rotation = 10;
-        window->DrawQuad(*picture, q);
-        window->PushClip({0, 200, 256, 20});
-        window->FillRect({0, 0, 256, 256}, {0, 1, 0, 0.5f});
-        window->PopClip();
-    };
-    window->SetDamageOnly(true);
-    ASSERT_TRUE(window->DamageOnly());
-    paint(200);
-    frame(10);
-    window->Present();
-    EXPECT_TRUE(window->Stats().presented);
-    EXPECT_EQ(window->Stats().redrawnPixels, 256 * 256);
+        std::vector<std::vector<RectInt>> presented;
+        if (partial) {
+            window->SetPartialPresent(
+                [&](const std::vector<RectInt>& rects) { presented.push_back(rects); });
+        }
+        auto shownPixels = [&] {
+            long long sum = 0;
+            for (const RectInt& r : presented.back()) {
+                sum += static_cast<long long>(r.w) * r.h;
+            }
+            return sum;
+        };
+        std::vector<uint8_t> soft(32 * 32 * 4), icon(16 * 16 * 4);
+        for (size_t i = 0; i < soft.size(); i += 4) {
+            soft[i] = soft[i + 1] = soft[i + 2] = 255;
+            soft[i + 3] = static_cast<uint8_t>((i / 4) % 32 * 8);
+        }
+        auto panel = window->CreateTexture(32, 32, AlphaMode::Straight, soft.data());
+        auto picture = window->CreateTexture(16, 16, AlphaMode::Premultiplied, icon.data());
+        auto paint = [&](uint8_t red) {
+            for (size_t i = 0; i < icon.size(); i += 4) {
+                icon[i] = red;
+                icon[i + 3] = 255;
+            }
+            window->UpdateTexture(*picture, icon.data());
+        };
+        auto frame = [&](float panelX) {
+            window->Clear({0.2f, 0.3f, 0.8f, 1});
+            QuadParams q;
+            q.destination = {panelX, 20, 100, 60};
+            window->DrawSliced(*panel, q, {8, 8, 8, 8});
+            q.destination = {150, 150, 40.5f, 40.5f};
+            q.rotation = 10;
+            window->DrawQuad(*picture, q);
+            window->PushClip({0, 200, 256, 20});
+            window->FillRect({0, 0, 256, 256}, {0, 1, 0, 0.5f});
+            window->PopClip();
+        };
+        window->SetDamageOnly(true);
+        ASSERT_TRUE(window->DamageOnly());
+        ASSERT_EQ(window->PresentsPartially(), partial);
+        paint(200);
+        frame(10);
+        window->Present();
+        EXPECT_TRUE(window->Stats().presented);
+        EXPECT_EQ(window->Stats().redrawnPixels, 256 * 256);
+        if (partial) {
+            ASSERT_EQ(presented.size(), 1u);
+            EXPECT_EQ(presented[0], (std::vector<RectInt>{{0, 0, 256, 256}}));
+        }
 
-    frame(10);
-    window->Present();
-    EXPECT_FALSE(window->Stats().presented);
-    EXPECT_EQ(window->Stats().redrawnPixels, 0);
+        frame(10);
+        window->Present();
+        EXPECT_FALSE(window->Stats().presented);
+        EXPECT_EQ(window->Stats().redrawnPixels, 0);
+        EXPECT_EQ(presented.size(), partial ? 1u : 0u);
 
-    paint(40);
-    frame(30);
-    const auto damaged = window->ReadPixels();
-    window->Present();
-    EXPECT_TRUE(window->Stats().presented);
-    EXPECT_GT(window->Stats().redrawnPixels, 0);
-    EXPECT_LT(window->Stats().redrawnPixels, 256 * 256 / 3);
+        paint(40);
+        frame(30);
+        const auto damaged = window->ReadPixels();
+        window->Present();
+        EXPECT_TRUE(window->Stats().presented);
+        EXPECT_GT(window->Stats().redrawnPixels, 0);
+        EXPECT_LT(window->Stats().redrawnPixels, 256 * 256 / 3);
+        if (partial) {
+            ASSERT_EQ(presented.size(), 2u);
+            EXPECT_EQ(shownPixels(), window->Stats().redrawnPixels);
+        }
 
-    window->SetDamageOnly(false);
-    frame(30);
-    EXPECT_EQ(damaged, window->ReadPixels());
+        window->SetDamageOnly(false);
+        frame(30);
+        EXPECT_EQ(damaged, window->ReadPixels());
+    }
 }
 
 }  // namespace

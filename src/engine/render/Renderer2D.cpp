@@ -177,6 +177,13 @@ void Renderer2D::SetDamageOnly(bool on) {
     _previous.clear();
     _frame.clear();
     _kept.reset();
+    _shown.clear();
+    _screenFresh = false;
+}
+
+void Renderer2D::SetPartialPresent(PartialPresenter presenter) {
+    _partial = std::move(presenter);
+    SetDamageOnly(_damageOnly);
 }
 
 void Renderer2D::Record(DrawCommand command, const Rect& bounds) {
@@ -212,8 +219,9 @@ void Renderer2D::Replay(const DrawCommand& c) {
 }
 
 bool Renderer2D::FlushRecording(bool copy) {
+    const bool direct = PresentsPartially();
     if (!_recording) {
-        if (copy && _kept && !_screenFresh) {
+        if (copy && !direct && _kept && !_screenFresh) {
             SDL_SetRenderTarget(_renderer, nullptr);
             SDL_RenderSetClipRect(_renderer, nullptr);
             SDL_RenderCopy(_renderer, _kept->_texture, nullptr, nullptr);
@@ -223,7 +231,14 @@ bool Renderer2D::FlushRecording(bool copy) {
     }
     _recording = false;
     const int w = Width(), h = Height();
-    if (!_kept || _kept->_width != w || _kept->_height != h) {
+    if (direct) {
+        // The back buffer itself is the kept picture; a new size leaves it undefined.
+        if (_backWidth != w || _backHeight != h) {
+            _backWidth = w;
+            _backHeight = h;
+            _fullDamage = true;
+        }
+    } else if (!_kept || _kept->_width != w || _kept->_height != h) {
         _kept = CreateRenderTarget(w, h);
         if (!_kept) {
             _damageOnly = false;
@@ -244,8 +259,9 @@ bool Renderer2D::FlushRecording(bool copy) {
     }
     _fullDamage = false;
     const FrameStats recorded = _stats;
-    _targets.push_back({_kept.get(), {}});
-    SDL_SetRenderTarget(_renderer, _kept->_texture);
+    Texture* into = direct ? nullptr : _kept.get();
+    _targets.push_back({into, {}});
+    SDL_SetRenderTarget(_renderer, into ? into->_texture : nullptr);
     for (const Rect& area : damage) {
         _stats.redrawnPixels += static_cast<long long>(area.w) * static_cast<long long>(area.h);
         _targets.back().clips = {area};
@@ -281,7 +297,13 @@ bool Renderer2D::FlushRecording(bool copy) {
     SDL_SetRenderTarget(_renderer, nullptr);
     SDL_RenderSetClipRect(_renderer, nullptr);
     const bool changed = !damage.empty();
-    if (changed || copy) {
+    if (direct) {
+        for (const Rect& area : damage) {
+            _shown.push_back({static_cast<int>(area.x), static_cast<int>(area.y),
+                              static_cast<int>(area.w), static_cast<int>(area.h)});
+        }
+        _screenFresh = _screenFresh || changed;
+    } else if (changed || copy) {
         SDL_RenderCopy(_renderer, _kept->_texture, nullptr, nullptr);
         _screenFresh = true;
     }
@@ -302,6 +324,12 @@ void Renderer2D::Present() {
             return;  // the window still shows this very picture
         }
         _screenFresh = false;
+        if (_partial) {
+            SDL_RenderFlush(_renderer);
+            _partial(_shown);
+            _shown.clear();
+            return;
+        }
     }
     SDL_RenderPresent(_renderer);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/render/FrameDamage.h"
 #include "engine/render/QuadParams.h"
 #include "engine/render/Rect.h"
+#include "engine/render/RectInt.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Renderer;
@@ -72,6 +74,15 @@ public:
     /// must not change in between: an upload after its draw would show in its place.
     void SetDamageOnly(bool on);
     bool DamageOnly() const { return _damageOnly; }
+    /// Shows the given rectangles (screen pixels, top-left origin) of the screen's back buffer
+    /// on the window and leaves the back buffer as it is.
+    using PartialPresenter = std::function<void(const std::vector<RectInt>&)>;
+    /// With a partial presenter, damage-only frames draw their changed rectangles straight into
+    /// the screen's back buffer, which is never swapped and so still holds the last frame, and
+    /// Present hands just those rectangles to the presenter: no kept picture to copy, no whole
+    /// screen to present. An empty function goes back to the kept picture.
+    void SetPartialPresent(PartialPresenter presenter);
+    bool PresentsPartially() const { return static_cast<bool>(_partial); }
     /// The next frame is drawn whole (the window was uncovered, resized, or lost its targets).
     void Invalidate() { _fullDamage = true; }
     const FrameStats& Stats() const { return _stats; }
@@ -158,6 +169,9 @@ private:
     Color _clearColor;
     std::vector<DrawCommand> _frame, _previous;
     std::shared_ptr<Texture> _kept;
+    PartialPresenter _partial;
+    int _backWidth = 0, _backHeight = 0;  // the back buffer's size when last drawn into
+    std::vector<RectInt> _shown;          // drawn into the back buffer, not yet presented
 };
 
 }  // namespace Engine

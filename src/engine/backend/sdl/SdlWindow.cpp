@@ -7,6 +7,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/backend/sdl/GlxPartialPresent.h"
 #include "engine/backend/sdl/SdlInputMap.h"
 #include "engine/backend/sdl/X11Guard.h"
 #include "engine/core/Log.h"
@@ -49,6 +50,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
     // Most frames change a few icons: only those are drawn again (software OpenGL under a
     // virtual display otherwise spends a core on unchanged pixels).
     window->_renderer->SetDamageOnly(true);
+    // Where presenting copies the whole picture (software OpenGL on X), only they are shown.
+    window->_renderer->SetPartialPresent(GlxPartialPresent::For(*window->_renderer));
     window->SyncScreenSize();
     return window;
 }
