@@ -24,6 +24,8 @@ public:
     static IconFrameBatch* Current();
 
     void Queue(ModelCamera& camera);
+    /// The worker pool, for other pictures drawn on the main thread (full-screen scenes).
+    IconRenderPool& Pool() { return _pool; }
     /// Draws every queued camera now.
     void Flush();
 

@@ -52,14 +52,16 @@ struct SampleBuffers {
     uint32_t* colour;
     float* depth;
     int16_t* depth16;
-    int width;
+    int stride;  // pixels a buffer row holds: the picture's width and one more
+    int row0;    // the picture row the buffers start at
     float depthScale;
 };
 
 // A triangle ready for filling: edge, depth and colour values at the samples of the box's first
 // pixel, their steps one pixel right and one row down, and the span bounds of every row.
 struct TriangleRows {
-    int x0, y0, y1, last;
+    // Rows y0..y1 are the triangle's box; rows from yFirst on are filled (a band may start lower).
+    int x0, y0, yFirst, y1, last;
     __m128 rowE[3], stepE[3], downE[3];
     __m128 rowZ, stepZ, downZ;
     __m128 rowC, stepC, downC;
@@ -120,9 +122,9 @@ struct TriangleRows {
 };
 
 // Spans are walked two pixels at a time; a span of odd length also visits the pixel after it,
-// which lies outside the triangle (its samples all fail) and inside the buffers (they are one
-// pixel longer than the picture). The two pixels of a step get their values exactly as the AVX2
-// kernel's two halves do, so both kernels draw the same bytes.
+// which lies outside the triangle (its samples all fail) or past the picture's right edge, in
+// the extra pixel every buffer row has. The two pixels of a step get their values exactly as the
+// AVX2 kernel's two halves do, so both kernels draw the same bytes.
 template <DepthMode Mode>
 void FillRows(const TriangleRows& t, const SampleBuffers& b) {
     const __m128 depthScale = _mm_set1_ps(b.depthScale);
@@ -133,7 +135,16 @@ void FillRows(const TriangleRows& t, const SampleBuffers& b) {
     const __m128 two0 = _mm_add_ps(step0, step0), two1 = _mm_add_ps(step1, step1),
                  two2 = _mm_add_ps(step2, step2), twoZ = _mm_add_ps(t.stepZ, t.stepZ),
                  twoC = _mm_add_ps(t.stepC, t.stepC);
-    for (int y = t.y0; y <= t.y1; ++y) {
+    // Rows above the band are stepped over as the loop below would, so a band's values are
+    // exactly those of the whole picture.
+    for (int y = t.y0; y < t.yFirst; ++y) {
+        row0 = _mm_add_ps(row0, t.downE[0]);
+        row1 = _mm_add_ps(row1, t.downE[1]);
+        row2 = _mm_add_ps(row2, t.downE[2]);
+        rowZ = _mm_add_ps(rowZ, t.downZ);
+        rowC = _mm_add_ps(rowC, t.downC);
+    }
+    for (int y = t.yFirst; y <= t.y1; ++y) {
         int lo, hi;
         t.Span(y - t.y0, lo, hi);
         if (lo <= hi) {
@@ -149,7 +160,7 @@ void FillRows(const TriangleRows& t, const SampleBuffers& b) {
             __m128 e2a = _mm_add_ps(e2, zero), e2b = _mm_add_ps(e2, step2);
             __m128 za = _mm_add_ps(z, zero), zb = _mm_add_ps(z, t.stepZ);
             __m128 ca = _mm_add_ps(c, zero), cb = _mm_add_ps(c, t.stepC);
-            size_t first = (static_cast<size_t>(y) * b.width + t.x0 + lo) * 4;
+            size_t first = (static_cast<size_t>(y - b.row0) * b.stride + t.x0 + lo) * 4;
             uint32_t* colour = b.colour + first;
             float* depth = b.depth + first;
             int16_t* depth16 = b.depth16 + first;
@@ -234,7 +245,16 @@ __attribute__((target("avx2"))) void FillShortAvx2(const TriangleRows& t, const 
     const __m256 two2 = Pair(_mm_add_ps(t.stepE[2], t.stepE[2]));
     const __m256 twoZ = Pair(_mm_add_ps(t.stepZ, t.stepZ));
     const __m256 twoC = Pair(_mm_add_ps(t.stepC, t.stepC));
-    for (int y = t.y0; y <= t.y1; ++y) {
+    // Rows above the band are stepped over as the loop below would, so a band's values are
+    // exactly those of the whole picture.
+    for (int y = t.y0; y < t.yFirst; ++y) {
+        row0 = _mm_add_ps(row0, t.downE[0]);
+        row1 = _mm_add_ps(row1, t.downE[1]);
+        row2 = _mm_add_ps(row2, t.downE[2]);
+        rowZ = _mm_add_ps(rowZ, t.downZ);
+        rowC = _mm_add_ps(rowC, t.downC);
+    }
+    for (int y = t.yFirst; y <= t.y1; ++y) {
         int lo, hi;
         t.Span(y - t.y0, lo, hi);
         if (lo <= hi) {
@@ -244,7 +264,7 @@ __attribute__((target("avx2"))) void FillShortAvx2(const TriangleRows& t, const 
             __m256 e2 = _mm256_add_ps(Pair(_mm_add_ps(row2, _mm_mul_ps(t.stepE[2], fl))), off2);
             __m256 z = _mm256_add_ps(Pair(_mm_add_ps(rowZ, _mm_mul_ps(t.stepZ, fl))), offZ);
             __m256 c = _mm256_add_ps(Pair(_mm_add_ps(rowC, _mm_mul_ps(t.stepC, fl))), offC);
-            size_t first = (static_cast<size_t>(y) * b.width + t.x0 + lo) * 4;
+            size_t first = (static_cast<size_t>(y - b.row0) * b.stride + t.x0 + lo) * 4;
             uint32_t* colour = b.colour + first;
             int16_t* depth16 = b.depth16 + first;
             for (int x = lo; x <= hi; x += 2, colour += 8, depth16 += 8) {
@@ -356,14 +376,19 @@ bool IconRasterizer::CpuHasAvx2() {
     return has;
 }
 
-void IconRasterizer::Prepare(int width, int height, int depthBits) {
+void IconRasterizer::Prepare(int width, int height, int depthBits, int rowBegin, int rowEnd) {
     // Every sample is back to clear after each picture, whatever its size, so a new size only
     // needs more room, never a clear: icons of different sizes can share one rasteriser.
     _width = width;
     _height = height;
+    _rowBegin = rowBegin;
+    _rowEnd = rowEnd;
     _depthBits = depthBits;
-    // One pixel more than the picture: the fill kernels may visit the pixel after a span.
-    size_t samples = (static_cast<size_t>(width) * height + 1) * 4;
+    const int rows = rowEnd - rowBegin;
+    // Each buffer row holds one pixel more than the picture's: the fill kernels may visit the
+    // pixel after a span, and at the right edge that one is still inside a triangle that runs
+    // off the picture. Its samples are never resolved, so they cannot spill into the next row.
+    size_t samples = static_cast<size_t>(width + 1) * rows * 4;
     if (_samples.size() < samples) {
         _samples.resize(samples, 0);
     }
@@ -374,14 +399,178 @@ void IconRasterizer::Prepare(int width, int height, int depthBits) {
     } else if (_depth.size() < samples) {
         _depth.resize(samples, FLT_MAX);
     }
-    if (_rowMin.size() < static_cast<size_t>(height)) {
-        _rowMin.resize(height, INT_MAX);
-        _rowMax.resize(height, -1);
+    if (_rowMin.size() < static_cast<size_t>(rows)) {
+        _rowMin.resize(rows, INT_MAX);
+        _rowMax.resize(rows, -1);
     }
     _depthScale = depthBits >= 32 ? 0.0f : static_cast<float>((1u << depthBits) - 1u);
-    _dirtyMinY = height;
-    _dirtyMaxY = -1;
+    _dirtyMinY = rowEnd;
+    _dirtyMaxY = rowBegin - 1;
     _drawn = 0;
+}
+
+struct IconRasterizer::Lighting {
+    Vector3 toLight1, toLight2, half;
+    Color c1, c2, amb;
+    float i1, i2;
+
+    Lighting(const Camera3D& cam, const DirectionalLight& top, const DirectionalLight& bottom,
+             Color ambient)
+        : toLight1((-top.direction).Normalized()),
+          toLight2((-bottom.direction).Normalized()),
+          c1(top.color),
+          c2(bottom.color),
+          amb(ambient),
+          i1(top.intensity),
+          i2(bottom.intensity) {
+        Vector3 viewDir = (cam.position - cam.target).Normalized();
+        // One highlight direction for the whole picture: the camera is far compared with the
+        // model, and a constant half vector is cheaper than one per vertex.
+        half = (toLight1 + viewDir).Normalized();
+    }
+};
+
+namespace {
+// ShadeVertices' answers.
+constexpr int kShadedPlain = 0;
+constexpr int kShadedMirrored = 1;
+constexpr int kShadedFlat = -1;  // a zero scale: nothing to draw, nothing written
+}  // namespace
+
+int IconRasterizer::ShadeVertices(const Mesh& mesh, size_t first, size_t count,
+                                  const Matrix4x4& viewProj, const Matrix4x4& world,
+                                  const SceneMaterial& material, const Lighting& lighting,
+                                  ClipVertex* out) const {
+    Matrix4x4 mvp = viewProj * world;
+    Vector3 ax{world.m[0][0], world.m[0][1], world.m[0][2]};
+    Vector3 ay{world.m[1][0], world.m[1][1], world.m[1][2]};
+    Vector3 az{world.m[2][0], world.m[2][1], world.m[2][2]};
+    // Cofactors of the 3x3 part transform normals correctly under squash and stretch.
+    Vector3 nx = Vector3::Cross(ay, az);
+    Vector3 ny = Vector3::Cross(az, ax);
+    Vector3 nz = Vector3::Cross(ax, ay);
+    float det = Vector3::Dot(ax, nx);
+    if (std::fabs(det) < 1e-12f) {
+        return kShadedFlat;
+    }
+    bool mirrored = det < 0;
+    const Color albedo = material.color;
+    const Color glow = material.emission;
+    const Vector3 toLight1 = lighting.toLight1, toLight2 = lighting.toLight2, half = lighting.half;
+    const Color c1 = lighting.c1, c2 = lighting.c2, amb = lighting.amb;
+    const float i1 = lighting.i1, i2 = lighting.i2;
+
+    // Vertices are transformed, given outcodes, projected and lit four at a time; every
+    // vertex is lit, which is cheaper than lighting only the visible half one by one.
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 full = _mm_set1_ps(255.0f), tiny = _mm_set1_ps(1e-12f);
+    const __m128 flip = _mm_set1_ps(mirrored ? -1.0f : 1.0f);
+    auto splat = [](float v) { return _mm_set1_ps(v); };
+    for (size_t done = 0; done < count; done += 4) {
+        const size_t vi = first + done;
+        const size_t n = std::min<size_t>(4, count - done);
+        alignas(16) float px[4] = {}, py[4] = {}, pz[4] = {};
+        alignas(16) float qx[4] = {}, qy[4] = {}, qz[4] = {};
+        for (size_t k = 0; k < n; ++k) {
+            px[k] = mesh.normals[vi + k].x;
+            py[k] = mesh.normals[vi + k].y;
+            pz[k] = mesh.normals[vi + k].z;
+            qx[k] = mesh.positions[vi + k].x;
+            qy[k] = mesh.positions[vi + k].y;
+            qz[k] = mesh.positions[vi + k].z;
+        }
+        __m128 n0x = _mm_load_ps(px), n0y = _mm_load_ps(py), n0z = _mm_load_ps(pz);
+        __m128 p0x = _mm_load_ps(qx), p0y = _mm_load_ps(qy), p0z = _mm_load_ps(qz);
+        auto transform = [&](int c) {
+            return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(mvp.m[0][c]), p0x),
+                                                    _mm_mul_ps(splat(mvp.m[1][c]), p0y)),
+                                         _mm_mul_ps(splat(mvp.m[2][c]), p0z)),
+                              splat(mvp.m[3][c]));
+        };
+        __m128 cx = transform(0), cy = transform(1), cz = transform(2), cw = transform(3);
+        __m128 negW = _mm_sub_ps(zero, cw);
+        auto bit = [](__m128 mask, int value) {
+            return _mm_and_si128(_mm_castps_si128(mask), _mm_set1_epi32(value));
+        };
+        __m128i code = _mm_or_si128(
+            _mm_or_si128(
+                _mm_or_si128(bit(_mm_cmplt_ps(cx, negW), 1), bit(_mm_cmpgt_ps(cx, cw), 2)),
+                _mm_or_si128(bit(_mm_cmplt_ps(cy, negW), 4), bit(_mm_cmpgt_ps(cy, cw), 8))),
+            _mm_or_si128(bit(_mm_cmplt_ps(cz, negW), 16), bit(_mm_cmpgt_ps(cz, cw), 32)));
+        __m128 guard = _mm_mul_ps(splat(kGuardBand), cw), negGuard = _mm_sub_ps(zero, guard);
+        __m128 clip =
+            _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(cz, negW), _mm_cmplt_ps(cx, negGuard)),
+                      _mm_or_ps(_mm_or_ps(_mm_cmpgt_ps(cx, guard), _mm_cmplt_ps(cy, negGuard)),
+                                _mm_cmpgt_ps(cy, guard)));
+        code = _mm_or_si128(code, bit(clip, kNeedsClip));
+        // As Project does; the values of vertices that need clipping are not used.
+        __m128 inv = _mm_div_ps(one, cw);
+        __m128 snapW = splat(static_cast<float>(_width)),
+               snapH = splat(static_cast<float>(_height));
+        __m128 snap = splat(kSnap), halfV = splat(0.5f);
+        __m128 sx = _mm_div_ps(
+            _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_mul_ps(
+                _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(cx, inv), halfV), halfV), snapW),
+                snap))),
+            snap);
+        __m128 sy = _mm_div_ps(
+            _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_mul_ps(
+                _mm_mul_ps(_mm_sub_ps(halfV, _mm_mul_ps(_mm_mul_ps(cy, inv), halfV)), snapH),
+                snap))),
+            snap);
+        __m128 sz = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(cz, inv), halfV), halfV);
+        auto row = [&](float cx, float cy, float cz) {
+            return _mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(cx), n0x), _mm_mul_ps(splat(cy), n0y)),
+                              _mm_mul_ps(splat(cz), n0z));
+        };
+        __m128 wx = row(nx.x, ny.x, nz.x), wy = row(nx.y, ny.y, nz.y), wz = row(nx.z, ny.z, nz.z);
+        __m128 len = _mm_sqrt_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(wx, wx), _mm_mul_ps(wy, wy)), _mm_mul_ps(wz, wz)));
+        __m128 valid = _mm_cmpgt_ps(len, tiny);
+        wx = _mm_mul_ps(_mm_and_ps(valid, _mm_div_ps(wx, len)), flip);
+        wy = _mm_mul_ps(_mm_and_ps(valid, _mm_div_ps(wy, len)), flip);
+        wz = _mm_mul_ps(_mm_and_ps(valid, _mm_div_ps(wz, len)), flip);
+        auto dot = [&](Vector3 d) {
+            return _mm_add_ps(_mm_add_ps(_mm_mul_ps(wx, splat(d.x)), _mm_mul_ps(wy, splat(d.y))),
+                              _mm_mul_ps(wz, splat(d.z)));
+        };
+        __m128 d1 = _mm_mul_ps(_mm_max_ps(dot(toLight1), zero), splat(i1));
+        __m128 d2 = _mm_mul_ps(_mm_max_ps(dot(toLight2), zero), splat(i2));
+        __m128 sp = _mm_max_ps(dot(half), zero);
+        sp = _mm_mul_ps(sp, sp);
+        sp = _mm_mul_ps(sp, sp);
+        sp = _mm_mul_ps(sp, sp);
+        sp = _mm_mul_ps(sp, sp);
+        sp = _mm_mul_ps(sp, splat(0.35f * i1));  // (n.h)^16
+        // Emission is added after lighting; adding zero leaves every value as it was.
+        auto channel = [&](float a, float am, float l1, float l2, float e) {
+            __m128 v = _mm_add_ps(
+                _mm_mul_ps(splat(a), _mm_add_ps(_mm_add_ps(splat(am), _mm_mul_ps(splat(l1), d1)),
+                                                _mm_mul_ps(splat(l2), d2))),
+                _mm_mul_ps(splat(l1), sp));
+            v = _mm_add_ps(v, splat(e));
+            return _mm_mul_ps(_mm_min_ps(_mm_max_ps(v, zero), one), full);
+        };
+        alignas(16) float r[4], g[4], bl[4];
+        _mm_store_ps(r, channel(albedo.r, amb.r, c1.r, c2.r, glow.r));
+        _mm_store_ps(g, channel(albedo.g, amb.g, c1.g, c2.g, glow.g));
+        _mm_store_ps(bl, channel(albedo.b, amb.b, c1.b, c2.b, glow.b));
+        alignas(16) float x[4], y[4], z[4], w[4], screenX[4], screenY[4], screenZ[4];
+        alignas(16) int codes[4];
+        _mm_store_ps(x, cx);
+        _mm_store_ps(y, cy);
+        _mm_store_ps(z, cz);
+        _mm_store_ps(w, cw);
+        _mm_store_ps(screenX, sx);
+        _mm_store_ps(screenY, sy);
+        _mm_store_ps(screenZ, sz);
+        _mm_store_si128(reinterpret_cast<__m128i*>(codes), code);
+        for (size_t k = 0; k < n; ++k) {
+            out[done + k] = {x[k],       y[k], z[k], w[k],  screenX[k], screenY[k],
+                             screenZ[k], r[k], g[k], bl[k], codes[k]};
+        }
+    }
+    return mirrored ? kShadedMirrored : kShadedPlain;
 }
 
 size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target, int width,
@@ -393,25 +582,14 @@ size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target,
         target.Resize(width, height);
     }
     int bits = target.depthBits <= 16 ? 16 : (target.depthBits <= 24 ? 24 : 32);
-    Prepare(width, height, bits);
+    Prepare(width, height, bits, 0, height);
 
     const Camera3D& cam = instance.camera;
     Matrix4x4 view = Matrix4x4::LookAt(cam.position, cam.target, cam.up);
     Matrix4x4 proj =
         Matrix4x4::Perspective(cam.fovY, static_cast<float>(width) / height, cam.zNear, cam.zFar);
     Matrix4x4 viewProj = proj * view;
-
-    Vector3 toLight1 = (-instance.topLight.direction).Normalized();
-    Vector3 toLight2 = (-instance.bottomLight.direction).Normalized();
-    Color c1 = instance.topLight.color;
-    Color c2 = instance.bottomLight.color;
-    float i1 = instance.topLight.intensity;
-    float i2 = instance.bottomLight.intensity;
-    Color amb = instance.ambient;
-    Vector3 viewDir = (cam.position - cam.target).Normalized();
-    // One highlight direction for the whole icon: the camera is far compared with the model, and
-    // a constant half vector is cheaper than one per vertex.
-    Vector3 half = (toLight1 + viewDir).Normalized();
+    const Lighting lighting(cam, instance.topLight, instance.bottomLight, instance.ambient);
 
     // Screen pixels per world unit at distance 1, for the level-of-detail choice.
     float pixelsPerUnit = 0.5f * height / std::tan(cam.fovY * kDeg2Rad * 0.5f);
@@ -424,139 +602,15 @@ size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target,
         }
         const Matrix4x4& world = _world[pi];
         const Mesh& mesh = model.meshes[part.lods[PickLevel(part, world, cam, pixelsPerUnit)]];
-        Matrix4x4 mvp = viewProj * world;
-        Vector3 ax{world.m[0][0], world.m[0][1], world.m[0][2]};
-        Vector3 ay{world.m[1][0], world.m[1][1], world.m[1][2]};
-        Vector3 az{world.m[2][0], world.m[2][1], world.m[2][2]};
-        // Cofactors of the 3x3 part transform normals correctly under squash and stretch.
-        Vector3 nx = Vector3::Cross(ay, az);
-        Vector3 ny = Vector3::Cross(az, ax);
-        Vector3 nz = Vector3::Cross(ax, ay);
-        float det = Vector3::Dot(ax, nx);
-        if (std::fabs(det) < 1e-12f) {
+        _vertices.resize(mesh.positions.size());
+        SceneMaterial material;
+        material.color = part.color;
+        int shaded = ShadeVertices(mesh, 0, mesh.positions.size(), viewProj, world, material,
+                                   lighting, _vertices.data());
+        if (shaded == kShadedFlat) {
             continue;
         }
-        bool mirrored = det < 0;
-        Color albedo = part.color;
-
-        _vertices.resize(mesh.positions.size());
-        // Vertices are transformed, given outcodes, projected and lit four at a time; every
-        // vertex is lit, which is cheaper than lighting only the visible half one by one.
-        {
-            const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-            const __m128 full = _mm_set1_ps(255.0f), tiny = _mm_set1_ps(1e-12f);
-            const __m128 flip = _mm_set1_ps(mirrored ? -1.0f : 1.0f);
-            auto splat = [](float v) { return _mm_set1_ps(v); };
-            const size_t count = mesh.positions.size();
-            for (size_t vi = 0; vi < count; vi += 4) {
-                const size_t n = std::min<size_t>(4, count - vi);
-                alignas(16) float px[4] = {}, py[4] = {}, pz[4] = {};
-                alignas(16) float qx[4] = {}, qy[4] = {}, qz[4] = {};
-                for (size_t k = 0; k < n; ++k) {
-                    px[k] = mesh.normals[vi + k].x;
-                    py[k] = mesh.normals[vi + k].y;
-                    pz[k] = mesh.normals[vi + k].z;
-                    qx[k] = mesh.positions[vi + k].x;
-                    qy[k] = mesh.positions[vi + k].y;
-                    qz[k] = mesh.positions[vi + k].z;
-                }
-                __m128 n0x = _mm_load_ps(px), n0y = _mm_load_ps(py), n0z = _mm_load_ps(pz);
-                __m128 p0x = _mm_load_ps(qx), p0y = _mm_load_ps(qy), p0z = _mm_load_ps(qz);
-                auto transform = [&](int c) {
-                    return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(mvp.m[0][c]), p0x),
-                                                            _mm_mul_ps(splat(mvp.m[1][c]), p0y)),
-                                                 _mm_mul_ps(splat(mvp.m[2][c]), p0z)),
-                                      splat(mvp.m[3][c]));
-                };
-                __m128 cx = transform(0), cy = transform(1), cz = transform(2), cw = transform(3);
-                __m128 negW = _mm_sub_ps(zero, cw);
-                auto bit = [](__m128 mask, int value) {
-                    return _mm_and_si128(_mm_castps_si128(mask), _mm_set1_epi32(value));
-                };
-                __m128i code = _mm_or_si128(
-                    _mm_or_si128(
-                        _mm_or_si128(bit(_mm_cmplt_ps(cx, negW), 1), bit(_mm_cmpgt_ps(cx, cw), 2)),
-                        _mm_or_si128(bit(_mm_cmplt_ps(cy, negW), 4), bit(_mm_cmpgt_ps(cy, cw), 8))),
-                    _mm_or_si128(bit(_mm_cmplt_ps(cz, negW), 16), bit(_mm_cmpgt_ps(cz, cw), 32)));
-                __m128 guard = _mm_mul_ps(splat(kGuardBand), cw),
-                       negGuard = _mm_sub_ps(zero, guard);
-                __m128 clip = _mm_or_ps(
-                    _mm_or_ps(_mm_cmplt_ps(cz, negW), _mm_cmplt_ps(cx, negGuard)),
-                    _mm_or_ps(_mm_or_ps(_mm_cmpgt_ps(cx, guard), _mm_cmplt_ps(cy, negGuard)),
-                              _mm_cmpgt_ps(cy, guard)));
-                code = _mm_or_si128(code, bit(clip, kNeedsClip));
-                // As Project does; the values of vertices that need clipping are not used.
-                __m128 inv = _mm_div_ps(one, cw);
-                __m128 snapW = splat(static_cast<float>(_width)),
-                       snapH = splat(static_cast<float>(_height));
-                __m128 snap = splat(kSnap), halfV = splat(0.5f);
-                __m128 sx = _mm_div_ps(
-                    _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_mul_ps(
-                        _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(cx, inv), halfV), halfV),
-                                   snapW),
-                        snap))),
-                    snap);
-                __m128 sy = _mm_div_ps(
-                    _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_mul_ps(
-                        _mm_mul_ps(_mm_sub_ps(halfV, _mm_mul_ps(_mm_mul_ps(cy, inv), halfV)),
-                                   snapH),
-                        snap))),
-                    snap);
-                __m128 sz = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(cz, inv), halfV), halfV);
-                auto row = [&](float cx, float cy, float cz) {
-                    return _mm_add_ps(
-                        _mm_add_ps(_mm_mul_ps(splat(cx), n0x), _mm_mul_ps(splat(cy), n0y)),
-                        _mm_mul_ps(splat(cz), n0z));
-                };
-                __m128 wx = row(nx.x, ny.x, nz.x), wy = row(nx.y, ny.y, nz.y),
-                       wz = row(nx.z, ny.z, nz.z);
-                __m128 len = _mm_sqrt_ps(_mm_add_ps(
-                    _mm_add_ps(_mm_mul_ps(wx, wx), _mm_mul_ps(wy, wy)), _mm_mul_ps(wz, wz)));
-                __m128 valid = _mm_cmpgt_ps(len, tiny);
-                wx = _mm_mul_ps(_mm_and_ps(valid, _mm_div_ps(wx, len)), flip);
-                wy = _mm_mul_ps(_mm_and_ps(valid, _mm_div_ps(wy, len)), flip);
-                wz = _mm_mul_ps(_mm_and_ps(valid, _mm_div_ps(wz, len)), flip);
-                auto dot = [&](Vector3 d) {
-                    return _mm_add_ps(
-                        _mm_add_ps(_mm_mul_ps(wx, splat(d.x)), _mm_mul_ps(wy, splat(d.y))),
-                        _mm_mul_ps(wz, splat(d.z)));
-                };
-                __m128 d1 = _mm_mul_ps(_mm_max_ps(dot(toLight1), zero), splat(i1));
-                __m128 d2 = _mm_mul_ps(_mm_max_ps(dot(toLight2), zero), splat(i2));
-                __m128 sp = _mm_max_ps(dot(half), zero);
-                sp = _mm_mul_ps(sp, sp);
-                sp = _mm_mul_ps(sp, sp);
-                sp = _mm_mul_ps(sp, sp);
-                sp = _mm_mul_ps(sp, sp);
-                sp = _mm_mul_ps(sp, splat(0.35f * i1));  // (n.h)^16
-                auto channel = [&](float a, float am, float l1, float l2) {
-                    __m128 v = _mm_add_ps(
-                        _mm_mul_ps(splat(a),
-                                   _mm_add_ps(_mm_add_ps(splat(am), _mm_mul_ps(splat(l1), d1)),
-                                              _mm_mul_ps(splat(l2), d2))),
-                        _mm_mul_ps(splat(l1), sp));
-                    return _mm_mul_ps(_mm_min_ps(_mm_max_ps(v, zero), one), full);
-                };
-                alignas(16) float r[4], g[4], bl[4];
-                _mm_store_ps(r, channel(albedo.r, amb.r, c1.r, c2.r));
-                _mm_store_ps(g, channel(albedo.g, amb.g, c1.g, c2.g));
-                _mm_store_ps(bl, channel(albedo.b, amb.b, c1.b, c2.b));
-                alignas(16) float x[4], y[4], z[4], w[4], screenX[4], screenY[4], screenZ[4];
-                alignas(16) int codes[4];
-                _mm_store_ps(x, cx);
-                _mm_store_ps(y, cy);
-                _mm_store_ps(z, cz);
-                _mm_store_ps(w, cw);
-                _mm_store_ps(screenX, sx);
-                _mm_store_ps(screenY, sy);
-                _mm_store_ps(screenZ, sz);
-                _mm_store_si128(reinterpret_cast<__m128i*>(codes), code);
-                for (size_t k = 0; k < n; ++k) {
-                    _vertices[vi + k] = {x[k],       y[k], z[k], w[k],  screenX[k], screenY[k],
-                                         screenZ[k], r[k], g[k], bl[k], codes[k]};
-                }
-            }
-        }
+        const bool mirrored = shaded == kShadedMirrored;
         const auto& idx = mesh.indices;
         for (size_t t = 0; t + 2 < idx.size(); t += 3) {
             uint32_t ia = idx[t];
@@ -578,6 +632,121 @@ size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target,
             } else {
                 DrawClipped(a, b, c);
             }
+        }
+    }
+    Resolve(target);
+    return _drawn;
+}
+
+void IconRasterizer::PrepareScene(const Scene3D& scene, int width, int height, int depthBits,
+                                  PreparedScene& out) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    out.width = width;
+    out.height = height;
+    out.depthBits = depthBits <= 16 ? 16 : (depthBits <= 24 ? 24 : 32);
+    out.vertices.clear();
+    out.triangles.clear();
+    // Projection reads the picture size.
+    _width = width;
+    _height = height;
+
+    const Camera3D& cam = scene.camera;
+    Matrix4x4 view = Matrix4x4::LookAt(cam.position, cam.target, cam.up);
+    Matrix4x4 proj =
+        Matrix4x4::Perspective(cam.fovY, static_cast<float>(width) / height, cam.zNear, cam.zFar);
+    Matrix4x4 viewProj = proj * view;
+    const Lighting lighting(cam, scene.topLight, scene.bottomLight, scene.ambient);
+
+    for (const SceneMesh& item : scene.meshes) {
+        if (!item.mesh || item.mesh->positions.empty()) {
+            continue;
+        }
+        const Mesh& mesh = *item.mesh;
+        const size_t base = out.vertices.size();
+        const size_t count = mesh.positions.size();
+        out.vertices.resize(base + count);
+        _mirrored.assign(count, 0);
+        // Vertices no segment (or only a flat one) covers are outside every plane, so their
+        // triangles are dropped like any off-screen triangle.
+        ClipVertex hidden{};
+        hidden.code = 63;
+        std::fill(out.vertices.begin() + static_cast<std::ptrdiff_t>(base), out.vertices.end(),
+                  hidden);
+        auto shade = [&](size_t first, size_t n, const Matrix4x4& world,
+                         const SceneMaterial& material) {
+            int shaded = ShadeVertices(mesh, first, n, viewProj, world, material, lighting,
+                                       &out.vertices[base + first]);
+            if (shaded == kShadedMirrored) {
+                std::fill(_mirrored.begin() + static_cast<std::ptrdiff_t>(first),
+                          _mirrored.begin() + static_cast<std::ptrdiff_t>(first + n), 1);
+            }
+        };
+        if (item.segments.empty()) {
+            shade(0, count, item.world, item.material);
+        } else {
+            for (const SceneSegment& seg : item.segments) {
+                if (seg.firstVertex >= count || seg.bone >= item.bones.size() ||
+                    seg.material >= item.materials.size()) {
+                    continue;
+                }
+                const size_t n = std::min<size_t>(seg.vertexCount, count - seg.firstVertex);
+                shade(seg.firstVertex, n, item.bones[seg.bone], item.materials[seg.material]);
+            }
+        }
+        const auto& idx = mesh.indices;
+        for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+            if (idx[t] >= count || idx[t + 1] >= count || idx[t + 2] >= count) {
+                continue;
+            }
+            const bool mirrored = _mirrored[idx[t]] != 0;
+            uint32_t ia = static_cast<uint32_t>(base) + idx[t];
+            uint32_t ib = static_cast<uint32_t>(base) + idx[mirrored ? t + 2 : t + 1];
+            uint32_t ic = static_cast<uint32_t>(base) + idx[mirrored ? t + 1 : t + 2];
+            const ClipVertex& a = out.vertices[ia];
+            const ClipVertex& b = out.vertices[ib];
+            const ClipVertex& c = out.vertices[ic];
+            if (a.code & b.code & c.code & 63) {
+                continue;
+            }
+            if ((a.code | b.code | c.code) & kNeedsClip) {
+                out.triangles.push_back({ia, ib, ic, 0, height - 1, true});
+                continue;
+            }
+            float area = (b.sx - a.sx) * (c.sy - a.sy) - (c.sx - a.sx) * (b.sy - a.sy);
+            if (area >= 0) {
+                continue;  // faces away (see DrawTriangle)
+            }
+            int rowMin = std::max(FloorToInt(std::min({a.sy, b.sy, c.sy})), 0);
+            int rowMax = std::min(FloorToInt(std::max({a.sy, b.sy, c.sy})), height - 1);
+            if (rowMin <= rowMax) {
+                out.triangles.push_back({ia, ib, ic, rowMin, rowMax, false});
+            }
+        }
+    }
+}
+
+size_t IconRasterizer::RenderRows(const PreparedScene& scene, RgbaTexture& target, int rowBegin,
+                                  int rowEnd) {
+    rowBegin = std::max(rowBegin, 0);
+    rowEnd = std::min(rowEnd, scene.height);
+    if (rowBegin >= rowEnd || target.width != scene.width || target.height != scene.height ||
+        target.pixels.size() != static_cast<size_t>(scene.width) * scene.height * 4) {
+        return 0;
+    }
+    Prepare(scene.width, scene.height, scene.depthBits, rowBegin, rowEnd);
+    for (const PreparedScene::Triangle& tri : scene.triangles) {
+        if (tri.rowMax < rowBegin || tri.rowMin >= rowEnd) {
+            continue;
+        }
+        const ClipVertex& a = scene.vertices[tri.a];
+        const ClipVertex& b = scene.vertices[tri.b];
+        const ClipVertex& c = scene.vertices[tri.c];
+        if (tri.clip) {
+            DrawClipped(a, b, c);
+        } else {
+            const ClipVertex* v[3] = {&a, &b, &c};
+            DrawTriangle(v);
         }
     }
     Resolve(target);
@@ -669,15 +838,20 @@ void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
     int x1 = std::min(FloorToInt(maxX), _width - 1);
     int y0 = std::max(FloorToInt(minY), 0);
     int y1 = std::min(FloorToInt(maxY), _height - 1);
-    if (x0 > x1 || y0 > y1) {
+    // The box stays the picture's (all values below start from its corner); only the rows
+    // filled are cut to the band.
+    int yFirst = std::max(y0, _rowBegin);
+    int yLast = std::min(y1, _rowEnd - 1);
+    if (x0 > x1 || yFirst > yLast) {
         return;
     }
     ++_drawn;
-    _dirtyMinY = std::min(_dirtyMinY, y0);
-    _dirtyMaxY = std::max(_dirtyMaxY, y1);
-    for (int y = y0; y <= y1; ++y) {
-        _rowMin[y] = std::min(_rowMin[y], x0);
-        _rowMax[y] = std::max(_rowMax[y], x1);
+    _dirtyMinY = std::min(_dirtyMinY, yFirst);
+    _dirtyMaxY = std::max(_dirtyMaxY, yLast);
+    for (int y = yFirst; y <= yLast; ++y) {
+        const int r = y - _rowBegin;
+        _rowMin[r] = std::min(_rowMin[r], x0);
+        _rowMax[r] = std::max(_rowMax[r], x1);
     }
 
     // Work relative to the box's corner so edge values stay small (and exact).
@@ -726,7 +900,8 @@ void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
     TriangleRows t;
     t.x0 = x0;
     t.y0 = y0;
-    t.y1 = y1;
+    t.yFirst = yFirst;
+    t.y1 = yLast;
     t.last = x1 - x0;
     for (int k = 0; k < 3; ++k) {
         t.stepE[k] = _mm_set1_ps(ea[k]);
@@ -745,7 +920,8 @@ void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
     t.rowC = _mm_setr_ps(rc + (rdx + rdy) * 0.5f, gc + (gdx + gdy) * 0.5f, bc + (bdx + bdy) * 0.5f,
                          255.0f);
     t.SetBounds(ea, eb, ec);
-    SampleBuffers buffers{_samples.data(), _depth.data(), _depth16.data(), _width, _depthScale};
+    SampleBuffers buffers{_samples.data(), _depth.data(), _depth16.data(),
+                          _width + 1,      _rowBegin,     _depthScale};
     if (_depthBits == 16) {
         if (_avx2) {
             FillShortAvx2(t, buffers);
@@ -760,22 +936,33 @@ void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
 }
 
 void IconRasterizer::Resolve(RgbaTexture& target) {
-    // Pixels outside the drawn span of each row are cleared; those inside are all written.
+    // Pixels of the drawn rows outside the drawn span of each row are cleared; those inside are
+    // all written.
     const size_t rowBytes = static_cast<size_t>(_width) * 4;
-    if (_dirtyMaxY < 0) {
-        std::memset(target.pixels.data(), 0, target.pixels.size());
+    uint8_t* pixels = target.pixels.data();
+    if (_dirtyMaxY < _dirtyMinY) {
+        std::memset(pixels + rowBytes * _rowBegin, 0, rowBytes * (_rowEnd - _rowBegin));
         return;
     }
-    std::memset(target.pixels.data(), 0, rowBytes * _dirtyMinY);
-    std::memset(target.pixels.data() + rowBytes * (_dirtyMaxY + 1), 0,
-                rowBytes * (_height - _dirtyMaxY - 1));
+    std::memset(pixels + rowBytes * _rowBegin, 0, rowBytes * (_dirtyMinY - _rowBegin));
+    std::memset(pixels + rowBytes * (_dirtyMaxY + 1), 0, rowBytes * (_rowEnd - _dirtyMaxY - 1));
     const bool shortDepth = _depthBits == 16;
     for (int y = _dirtyMinY; y <= _dirtyMaxY; ++y) {
-        uint8_t* row = target.pixels.data() + rowBytes * y;
-        int x0 = _rowMin[y];
-        int x1 = _rowMax[y];
-        _rowMin[y] = INT_MAX;
-        _rowMax[y] = -1;
+        uint8_t* row = pixels + rowBytes * y;
+        const int r = y - _rowBegin;
+        // The row's extra pixel is never shown; it is cleared so that the next picture, of any
+        // width, starts from clear samples.
+        const size_t extra = (static_cast<size_t>(r) * (_width + 1) + _width) * 4;
+        std::fill_n(&_samples[extra], 4, 0u);
+        if (shortDepth) {
+            std::fill_n(&_depth16[extra], 4, kFarShort);
+        } else {
+            std::fill_n(&_depth[extra], 4, FLT_MAX);
+        }
+        int x0 = _rowMin[r];
+        int x1 = _rowMax[r];
+        _rowMin[r] = INT_MAX;
+        _rowMax[r] = -1;
         if (x0 > x1) {
             std::memset(row, 0, rowBytes);
             continue;
@@ -783,7 +970,7 @@ void IconRasterizer::Resolve(RgbaTexture& target) {
         std::memset(row, 0, static_cast<size_t>(x0) * 4);
         std::memset(row + static_cast<size_t>(x1 + 1) * 4, 0,
                     static_cast<size_t>(_width - x1 - 1) * 4);
-        size_t first = static_cast<size_t>(y) * _width + x0;
+        size_t first = static_cast<size_t>(r) * (_width + 1) + x0;
         uint32_t* samples = &_samples[first * 4];
         uint8_t* out = row + static_cast<size_t>(x0) * 4;
         if (shortDepth && _avx2) {

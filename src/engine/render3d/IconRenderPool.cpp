@@ -32,8 +32,13 @@ void IconRenderPool::Drain() {
     size_t done = 0;
     for (;;) {
         size_t i = _next.fetch_add(1, std::memory_order_relaxed);
-        if (i >= _jobs.size()) {
+        if (i >= _count) {
             break;
+        }
+        if (_task) {
+            (*_task)(i);
+            ++done;
+            continue;
         }
         IconRenderJob& job = _jobs[_order[i]];
         if (job.instance && job.target) {
@@ -82,6 +87,7 @@ void IconRenderPool::RenderAll(std::span<IconRenderJob> jobs) {
         // A worker that woke late for the previous batch may still be leaving it.
         _done.wait(lock, [&] { return _busy == 0; });
         _jobs = jobs;
+        _task = nullptr;
         // Biggest first, so the last job to start is a small one and threads finish together.
         // Which thread draws a job never changes its picture.
         _order.resize(jobs.size());
@@ -95,19 +101,42 @@ void IconRenderPool::RenderAll(std::span<IconRenderJob> jobs) {
         };
         std::stable_sort(_order.begin(), _order.end(),
                          [&](size_t a, size_t b) { return cost(a) > cost(b); });
+    }
+    Dispatch(jobs.size());
+}
+
+void IconRenderPool::Run(size_t count, const std::function<void(size_t)>& task) {
+    if (count == 0) {
+        return;
+    }
+    {
+        std::unique_lock lock(_mutex);
+        _done.wait(lock, [&] { return _busy == 0; });
+        _jobs = {};
+        _task = &task;
+    }
+    Dispatch(count);
+}
+
+void IconRenderPool::Dispatch(size_t count) {
+    {
+        std::lock_guard lock(_mutex);
+        _count = count;
         _next.store(0, std::memory_order_relaxed);
         _finished = 0;
         ++_generation;
     }
-    if (!_threads.empty() && jobs.size() > 1) {
+    if (!_threads.empty() && count > 1) {
         _wake.notify_all();
     }
     Drain();
     std::unique_lock lock(_mutex);
     // Wait for the last job and for every worker to leave the job list, so the next call can
     // reuse it safely.
-    _done.wait(lock, [&] { return _finished >= _jobs.size() && _busy == 0; });
+    _done.wait(lock, [&] { return _finished >= _count && _busy == 0; });
     _jobs = {};
+    _task = nullptr;
+    _count = 0;
 }
 
 }  // namespace Engine

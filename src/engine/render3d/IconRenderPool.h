@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -35,6 +36,9 @@ public:
     IconRenderPool& operator=(const IconRenderPool&) = delete;
 
     void RenderAll(std::span<IconRenderJob> jobs);
+    /// Runs `task(0)` … `task(count - 1)` spread over the workers and the calling thread, and
+    /// returns when all are done. Tasks must not depend on which thread runs them.
+    void Run(size_t count, const std::function<void(size_t)>& task);
     int Workers() const { return static_cast<int>(_threads.size()); }
     /// A sensible worker count for this machine: one less than its cores, at most `cap`.
     static int DefaultWorkers(int cap = 7);
@@ -42,6 +46,7 @@ public:
 private:
     void WorkerLoop();
     void Drain();
+    void Dispatch(size_t count);
 
     std::vector<std::thread> _threads;
     std::mutex _mutex;
@@ -49,6 +54,8 @@ private:
     std::condition_variable _done;
     std::span<IconRenderJob> _jobs;
     std::vector<size_t> _order;
+    const std::function<void(size_t)>* _task = nullptr;
+    size_t _count = 0;
     std::atomic<size_t> _next{0};
     size_t _finished = 0;
     int _busy = 0;
