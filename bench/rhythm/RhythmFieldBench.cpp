@@ -105,7 +105,8 @@ void BM_BaselineClearSamples(benchmark::State& state) {
     }
 }
 
-// Wall time for the pool runs: the caller waits for the workers.
+// Wall time for the pool runs: the caller waits for the workers. 2 workers and the caller fit
+// the three quiet cores 12-14; 3 is the app's pool.
 BENCHMARK(BM_PlayFrame)
     ->ArgNames({"w", "h", "workers"})
     ->Args({540, 960, 0})
@@ -115,8 +116,8 @@ BENCHMARK(BM_PlayFrame)
     ->ArgNames({"w", "h", "workers"})
     ->Args({540, 960, 2})
     ->Args({1080, 1920, 2})
-    ->Args({540, 960, 7})
-    ->Args({1080, 1920, 7})
+    ->Args({540, 960, 3})
+    ->Args({1080, 1920, 3})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineClearSamples)

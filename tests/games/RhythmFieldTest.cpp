@@ -8,10 +8,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer2D.h"
 #include "engine/render3d/IconRenderPool.h"
 #include "engine/render3d/SceneRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UIRenderer.h"
 #include "games/RhythmField.h"
+#include "games/RhythmFieldView.h"
 #include "games/RhythmGame.h"
 #include "games/RhythmGamesConfig.h"
 #include "games/RhythmTrack.h"
@@ -235,6 +240,51 @@ TEST_F(RhythmFieldTest, TheGlowRimTakesTheGlowMaterialAndTheSlabTheBase) {
         colourAt(centre + Vector3{0, -RhythmField::kPanelThickness + 0.06f, -rim});
     EXPECT_GT(glow.r, 0.85f);
     EXPECT_GT(glow.r, glow.g + 0.25f);
+}
+
+TEST_F(RhythmFieldTest, TheViewDrawsTheFieldFullSizeWhenTheUiDraws) {
+    auto renderer = Engine::Renderer2D::CreateHeadless(540, 960);
+    ASSERT_NE(renderer, nullptr);
+    Engine::UIRenderer ui(world->runtime(), renderer.get());
+    Engine::GameObject* canvas = Engine::GameObject::Create("Canvas");
+    canvas->AddComponent<Engine::RectTransform>();
+    canvas->AddComponent<Engine::Canvas>();
+    Engine::GameObject* holder = Engine::GameObject::Create("Field", canvas);
+    auto* rect = holder->AddComponent<Engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    auto* view = holder->AddComponent<RhythmFieldView>();
+    EXPECT_FALSE(view->RaycastTarget());  // drags go to the play screen
+
+    ASSERT_TRUE(ui.DrawFrame());  // no game yet: nothing drawn, no white box
+    EXPECT_EQ(view->Picture().width, 0);
+    EXPECT_EQ(renderer->ReadPixels()[4 * (480 * 540 + 270)], 0);
+
+    view->SetGame(game);
+    Step(90);
+    ASSERT_TRUE(ui.DrawFrame());
+    const Engine::RgbaTexture& picture = view->Picture();
+    ASSERT_EQ(picture.width, 540);
+    ASSERT_EQ(picture.height, 960);
+    const std::vector<uint8_t> shot = renderer->ReadPixels();
+    int off = 0;
+    for (int y = 0; y < 960; y += 37) {
+        for (int x = 0; x < 540; x += 29) {
+            const uint8_t* p = picture.At(x, y);
+            const uint8_t* q = &shot[(static_cast<size_t>(y) * 540 + x) * 4];
+            off +=
+                std::abs(p[0] - q[0]) > 2 || std::abs(p[1] - q[1]) > 2 || std::abs(p[2] - q[2]) > 2;
+        }
+    }
+    EXPECT_EQ(off, 0);
+    // The ball is in it, with its trail sampled while the view was in the scene.
+    EXPECT_GE(BallCentre(picture).x, 0);
+
+    view->resolutionScale = 0.5f;
+    ASSERT_TRUE(ui.DrawFrame());
+    EXPECT_EQ(view->Picture().width, 270);
+    EXPECT_EQ(view->Picture().height, 480);
+    Engine::DestroyImmediate(canvas);
 }
 
 }  // namespace
