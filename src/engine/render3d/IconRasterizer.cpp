@@ -57,6 +57,10 @@ struct SampleBuffers {
     float depthScale;
 };
 
+// Boxes narrower than this are filled whole, every row from the box's first column: a fixed
+// walk costs less than finding each row's span and mispredicting where it ends.
+constexpr int kWholeRowsBelow = 16;
+
 // A triangle ready for filling: edge, depth and colour values at the samples of the box's first
 // pixel, their steps one pixel right and one row down, and the span bounds of every row.
 struct TriangleRows {
@@ -107,6 +111,11 @@ struct TriangleRows {
     // The pixels of row j (from the box's first row) that may hold covered samples, as offsets
     // from the box's first column; lo > hi when none.
     void Span(int j, int& lo, int& hi) const {
+        if (last < kWholeRowsBelow) {
+            lo = 0;
+            hi = last;
+            return;
+        }
         float fj = static_cast<float>(j);
         // Clamped before conversion: a nearly horizontal edge puts its bound far away.
         __m128 v = _mm_add_ps(boundStart, _mm_mul_ps(boundStep, _mm_set1_ps(fj)));
@@ -854,45 +863,49 @@ void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
         _rowMax[r] = std::max(_rowMax[r], x1);
     }
 
-    // Work relative to the box's corner so edge values stay small (and exact).
-    float px[3], py[3];
-    for (int i = 0; i < 3; ++i) {
-        px[i] = s[i].x - static_cast<float>(x0);
-        py[i] = s[i].y - static_cast<float>(y0);
-    }
+    // Work relative to the box's corner so edge values stay small (and exact). The three edges
+    // sit in three lanes, and so do the depth and colour planes below (z, r, g, b).
+    const __m128 boxX = _mm_set1_ps(static_cast<float>(x0));
+    const __m128 boxY = _mm_set1_ps(static_cast<float>(y0));
+    const __m128 px = _mm_sub_ps(_mm_setr_ps(s[0].x, s[1].x, s[2].x, 0), boxX);
+    const __m128 py = _mm_sub_ps(_mm_setr_ps(s[0].y, s[1].y, s[2].y, 0), boxY);
     // Edge k runs from vertex k to k+1 and is positive inside; it is zero at the vertex opposite
     // vertex (k + 2) % 3, which is the weight that edge gives that vertex.
-    float ea[3], eb[3], ec[3];
-    for (int k = 0; k < 3; ++k) {
-        int n = k == 2 ? 0 : k + 1;
-        float dx = px[n] - px[k];
-        float dy = py[n] - py[k];
-        ea[k] = -dy;
-        eb[k] = dx;
-        ec[k] = dy * px[k] - dx * py[k];
-        bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        if (!topLeft) {
-            ec[k] -= kStrictBias;
-        }
-    }
+    const __m128 dx = _mm_sub_ps(_mm_shuffle_ps(px, px, _MM_SHUFFLE(3, 0, 2, 1)), px);
+    const __m128 dy = _mm_sub_ps(_mm_shuffle_ps(py, py, _MM_SHUFFLE(3, 0, 2, 1)), py);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 topLeft = _mm_or_ps(_mm_cmplt_ps(dy, zero),
+                                     _mm_and_ps(_mm_cmpeq_ps(dy, zero), _mm_cmpgt_ps(dx, zero)));
+    const __m128 eaV = _mm_xor_ps(dy, _mm_set1_ps(-0.0f));
+    const __m128 ecV = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(dy, px), _mm_mul_ps(dx, py)),
+                                  _mm_andnot_ps(topLeft, _mm_set1_ps(kStrictBias)));
+    alignas(16) float ea[4], eb[4], ec[4], vx[4], vy[4];
+    _mm_store_ps(ea, eaV);
+    _mm_store_ps(eb, dx);
+    _mm_store_ps(ec, ecV);
+    _mm_store_ps(vx, px);
+    _mm_store_ps(vy, py);
     // Barycentric weight of vertex i comes from the edge opposite it: edge (i + 1) % 3.
-    float invArea = 1.0f / area;
-    auto plane = [&](float a0, float a1, float a2, float& dx, float& dy, float& c) {
-        dx = (ea[1] * a0 + ea[2] * a1 + ea[0] * a2) * invArea;
-        dy = (eb[1] * a0 + eb[2] * a1 + eb[0] * a2) * invArea;
-        c = a0 - dx * px[0] - dy * py[0];
+    const __m128 invArea = _mm_set1_ps(1.0f / area);
+    const __m128 a0 = _mm_setr_ps(s[0].z, s[0].r, s[0].g, s[0].b);
+    const __m128 a1 = _mm_setr_ps(s[1].z, s[1].r, s[1].g, s[1].b);
+    const __m128 a2 = _mm_setr_ps(s[2].z, s[2].r, s[2].g, s[2].b);
+    auto gradient = [&](const float* e) {
+        return _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(e[1]), a0),
+                                                _mm_mul_ps(_mm_set1_ps(e[2]), a1)),
+                                     _mm_mul_ps(_mm_set1_ps(e[0]), a2)),
+                          invArea);
     };
-    float zdx, zdy, zc, rdx, rdy, rc, gdx, gdy, gc, bdx, bdy, bc;
-    plane(s[0].z, s[1].z, s[2].z, zdx, zdy, zc);
-    plane(s[0].r, s[1].r, s[2].r, rdx, rdy, rc);
-    plane(s[0].g, s[1].g, s[2].g, gdx, gdy, gc);
-    plane(s[0].b, s[1].b, s[2].b, bdx, bdy, bc);
-
+    __m128 planeDx = gradient(ea);
+    __m128 planeDy = gradient(eb);
+    __m128 planeC = _mm_sub_ps(_mm_sub_ps(a0, _mm_mul_ps(planeDx, _mm_set1_ps(vx[0]))),
+                               _mm_mul_ps(planeDy, _mm_set1_ps(vy[0])));
     if (_depthBits == 16) {
         // The depth plane is kept in stored units, which saves the scaling per pixel.
-        zdx *= _depthScale;
-        zdy *= _depthScale;
-        zc = zc * _depthScale - kShortBias;
+        const __m128 scale = _mm_setr_ps(_depthScale, 1, 1, 1);
+        planeDx = _mm_mul_ps(planeDx, scale);
+        planeDy = _mm_mul_ps(planeDy, scale);
+        planeC = _mm_sub_ps(_mm_mul_ps(planeC, scale), _mm_setr_ps(kShortBias, 0, 0, 0));
     }
 
     const __m128 sx = _mm_setr_ps(kSampleX[0], kSampleX[1], kSampleX[2], kSampleX[3]);
@@ -910,16 +923,27 @@ void IconRasterizer::DrawTriangle(const ClipVertex* v[3]) {
             _mm_add_ps(_mm_mul_ps(_mm_set1_ps(ea[k]), sx), _mm_mul_ps(_mm_set1_ps(eb[k]), sy)),
             _mm_set1_ps(ec[k]));
     }
-    t.stepZ = _mm_set1_ps(zdx);
-    t.downZ = _mm_set1_ps(zdy);
-    t.rowZ =
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(zdx), sx), _mm_mul_ps(_mm_set1_ps(zdy), sy)),
-                   _mm_set1_ps(zc));
-    t.stepC = _mm_setr_ps(rdx, gdx, bdx, 0);
-    t.downC = _mm_setr_ps(rdy, gdy, bdy, 0);
-    t.rowC = _mm_setr_ps(rc + (rdx + rdy) * 0.5f, gc + (gdx + gdy) * 0.5f, bc + (bdx + bdy) * 0.5f,
-                         255.0f);
-    t.SetBounds(ea, eb, ec);
+    const __m128 zdx = _mm_shuffle_ps(planeDx, planeDx, 0);
+    const __m128 zdy = _mm_shuffle_ps(planeDy, planeDy, 0);
+    t.stepZ = zdx;
+    t.downZ = zdy;
+    t.rowZ = _mm_add_ps(_mm_add_ps(_mm_mul_ps(zdx, sx), _mm_mul_ps(zdy, sy)),
+                        _mm_shuffle_ps(planeC, planeC, 0));
+    // Colour lanes r, g, b and a constant 255 for alpha; sampled at the pixel's centre.
+    const __m128 keepRgb = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    const __m128 cdx =
+        _mm_and_ps(_mm_shuffle_ps(planeDx, planeDx, _MM_SHUFFLE(0, 3, 2, 1)), keepRgb);
+    const __m128 cdy =
+        _mm_and_ps(_mm_shuffle_ps(planeDy, planeDy, _MM_SHUFFLE(0, 3, 2, 1)), keepRgb);
+    const __m128 cc = _mm_shuffle_ps(planeC, planeC, _MM_SHUFFLE(0, 3, 2, 1));
+    t.stepC = cdx;
+    t.downC = cdy;
+    t.rowC = _mm_or_ps(
+        _mm_and_ps(_mm_add_ps(cc, _mm_mul_ps(_mm_add_ps(cdx, cdy), _mm_set1_ps(0.5f))), keepRgb),
+        _mm_andnot_ps(keepRgb, _mm_set1_ps(255.0f)));
+    if (t.last >= kWholeRowsBelow) {
+        t.SetBounds(ea, eb, ec);
+    }
     SampleBuffers buffers{_samples.data(), _depth.data(), _depth16.data(),
                           _width + 1,      _rowBegin,     _depthScale};
     if (_depthBits == 16) {
