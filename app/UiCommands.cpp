@@ -324,28 +324,48 @@ void UiCommands::AddPointerCommands() {
 }
 
 void UiCommands::AddStateConditions() {
-    _runner.AddCondition("text", [this](const auto& args) {
-        Result r;
-        if (args.size() != 2) {
-            r.error = "expect text takes a selector and \"TEXT\"";
+    // `text`: the whole label; `text-line`: one of its lines (a list shown in one label).
+    for (bool wholeText : {true, false}) {
+        const std::string name = wholeText ? "text" : "text-line";
+        _runner.AddCondition(name, [this, name, wholeText](const auto& args) {
+            Result r;
+            if (args.size() != 2) {
+                r.error = "expect " + name + " takes a selector and \"TEXT\"";
+                return r;
+            }
+            r.expected = Quoted(args[0]) + (wholeText ? " to show \"" : " to show a line \"") +
+                         args[1] + "\"";
+            std::string error;
+            Engine::GameObject* object = Find(args[0], false, error);
+            if (!object) {
+                r.found = error;
+                return r;
+            }
+            const Engine::TextLabel* label = LabelOf(*object);
+            if (!label) {
+                r.found = "no label on '" + object->Name() + "'";
+                return r;
+            }
+            const std::string& text = label->GetText();
+            r.found = "\"" + text + "\"";
+            if (wholeText) {
+                r.holds = text == args[1];
+                return r;
+            }
+            for (size_t start = 0; start <= text.size();) {
+                size_t end = text.find('\n', start);
+                if (end == std::string::npos) {
+                    end = text.size();
+                }
+                if (text.compare(start, end - start, args[1]) == 0) {
+                    r.holds = true;
+                    break;
+                }
+                start = end + 1;
+            }
             return r;
-        }
-        r.expected = Quoted(args[0]) + " to show \"" + args[1] + "\"";
-        std::string error;
-        Engine::GameObject* object = Find(args[0], false, error);
-        if (!object) {
-            r.found = error;
-            return r;
-        }
-        const Engine::TextLabel* label = LabelOf(*object);
-        if (!label) {
-            r.found = "no label on '" + object->Name() + "'";
-            return r;
-        }
-        r.found = "\"" + label->GetText() + "\"";
-        r.holds = label->GetText() == args[1];
-        return r;
-    });
+        });
+    }
     for (bool wantActive : {true, false}) {
         _runner.AddCondition(
             wantActive ? "active" : "inactive", [this, wantActive](const auto& args) {

@@ -18,7 +18,7 @@ class Display;
 class ScenarioRunner;
 
 /// The scenario commands that work the UI: `tap`, `click`, `down`, `up`, `hold`, `drag`, `back`,
-/// `screenshot`, and the conditions `text`, `active`, `inactive`, `interactable`,
+/// `screenshot`, and the conditions `text`, `text-line`, `active`, `inactive`, `interactable`,
 /// `not-interactable` (plus `screen`, `popup` and `toast` from the UI service's own file).
 ///
 /// The pointer goes to the centre of the selected object's rectangle in screen pixels (y down)

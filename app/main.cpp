@@ -8,6 +8,7 @@
 #include "app/ContentValidator.h"
 #include "app/Display.h"
 #include "app/MonkeyRunner.h"
+#include "app/RhythmCommands.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScratchFolder.h"
 #include "app/UiCommands.h"
@@ -36,6 +37,7 @@ int RunScenario(Options options) {
     UiCommands ui(runner, app, *display);
     UiServiceConditions::Register(runner, ui);
     AnalyticsCommands::Register(runner, app);
+    RhythmCommands::Register(runner, app, ui);
     if (options.monkeyEvents > 0) {
         return MonkeyRunner(runner, app).Run(options.monkeyEvents, options.seed.value_or(1));
     }

@@ -66,6 +66,7 @@ constexpr std::string_view kProgramKeys[] = {
     "game_row",
     "game_row_hint",
     "game_rhythm",
+    "game_rhythm_hint",
     "game_win",
     "game_new_record",
     "rhythm_title",

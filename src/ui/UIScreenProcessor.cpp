@@ -94,6 +94,16 @@ bool UIScreenProcessor::TryOpenPreviousScreen() {
     return true;
 }
 
+int UIScreenProcessor::DropHistoryTop(
+    const std::function<bool(const ScreenOpenProperties&)>& drop) {
+    int dropped = 0;
+    while (!_history.empty() && _history.back() && drop(*_history.back())) {
+        _history.pop_back();
+        ++dropped;
+    }
+    return dropped;
+}
+
 bool UIScreenProcessor::ComputeDeviceBackButton() {
     if (UIScreen* open = _openedScreen.Get(); open && open->RewriteDeviceBackButton()) {
         return false;

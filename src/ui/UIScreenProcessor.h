@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     bool TryOpenPreviousScreen();
     /// The back key: false when the open screen handles it itself, else TryOpenPreviousScreen.
     bool ComputeDeviceBackButton();
+    /// Pops entries off the top of the history while `drop` holds for them, so a flow that
+    /// has ended leaves nothing for back to return to; returns how many went.
+    int DropHistoryTop(const std::function<bool(const ScreenOpenProperties&)>& drop);
 
     /// (previous type, new type), raised after the new screen opened and before the old closes.
     Engine::Event<ProjectConstants::UIScreenType, ProjectConstants::UIScreenType> ScreenChanged;

@@ -71,6 +71,7 @@ void GamesFixture::OpenGame(UIScreenType game) {
     const std::string name =
         "Game" + std::string(game == UIScreenType::SoundMatchGame ? "SoundMatchGame"
                              : game == UIScreenType::SoundHitGame ? "SoundHitGame"
+                             : game == UIScreenType::RhythmMenu   ? "RhythmMenu"
                                                                   : "SoundRowGame");
     Engine::GameObject* entry = Ui().Screens().OpenedScreen()->GetGameObject().Find("List/" + name);
     ASSERT_NE(entry, nullptr) << name;

@@ -21,13 +21,15 @@ TEST_P(GamesMenuTest, AButtonOpensItsGameOverTheMenuAndBackReturnsToIt) {
 
 INSTANTIATE_TEST_SUITE_P(Games, GamesMenuTest,
                          ::testing::Values(UIScreenType::SoundMatchGame, UIScreenType::SoundHitGame,
-                                           UIScreenType::SoundRowGame),
+                                           UIScreenType::SoundRowGame, UIScreenType::RhythmMenu),
                          [](const auto& info) {
                              switch (info.param) {
                                  case UIScreenType::SoundMatchGame:
                                      return std::string("Match");
                                  case UIScreenType::SoundHitGame:
                                      return std::string("Hit");
+                                 case UIScreenType::RhythmMenu:
+                                     return std::string("Rhythm");
                                  default:
                                      return std::string("Row");
                              }
