@@ -16,6 +16,7 @@
 #include "engine/ui/TextLabel.h"
 #include "games/RhythmExtraLife.h"
 #include "games/RhythmFail.h"
+#include "games/RhythmFieldView.h"
 #include "games/RhythmGame.h"
 #include "games/RhythmWin.h"
 #include "localization/DLocalizationManager.h"
@@ -40,6 +41,7 @@ RhythmPlay::RhythmPlayScreenOpenProperties::RhythmPlayScreenOpenProperties(Rhyth
 void RhythmPlay::Reflect(Engine::FieldVisitor& v) {
     UIScreen::Reflect(v);
     v.Field("gameTemplate", gameTemplate);
+    v.Field("fieldView", fieldView);
     v.Field("scoreCounter", scoreCounter);
     v.Field("progressSlider", progressSlider);
     v.Field("buttonBack", buttonBack);
@@ -97,6 +99,10 @@ void RhythmPlay::OnOpen(std::shared_ptr<ScreenOpenProperties> args) {
         // Reopened after its run ended: nothing to continue.
         Engine::Log::Warning("Rhythm play: the run to continue is gone", this);
         return;
+    }
+
+    if (RhythmFieldView* view = fieldView.Get()) {
+        view->SetGame(game);
     }
 
     if (Engine::RectTransform* hand = tutorialHand.Get()) {

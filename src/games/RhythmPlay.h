@@ -27,6 +27,7 @@ class UIService;
 
 namespace Gigglewick {
 
+class RhythmFieldView;
 class RhythmGame;
 
 /// The run of the rhythm game. A new run makes the game from its template at the scene root
@@ -71,6 +72,8 @@ private:
     Engine::Task OpenWinLater();
 
     Engine::AssetRef<const Engine::TemplateAsset> gameTemplate;
+    /// Draws the game's field behind the screen's UI.
+    Engine::Handle<RhythmFieldView> fieldView;
     Engine::Handle<Engine::TextLabel> scoreCounter;
     Engine::Handle<Engine::Slider> progressSlider;
     Engine::Handle<Engine::Button> buttonBack;
