@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/UIRenderer.h"
 #include "platform/sim/SimDevice.h"
 
@@ -16,6 +17,7 @@ namespace {
 constexpr int kDefaultWidth = 1080;
 constexpr int kDefaultHeight = 1920;
 constexpr int kLargest = 8192;
+constexpr float kDefaultDpi = 420;
 constexpr const char* kWindowIcon = "sprites/app_icon.png";
 }  // namespace
 
@@ -76,6 +78,32 @@ void Display::ProfileScreenSize(Application& app, int& width, int& height) {
     height = screen["height"].get<int>();
 }
 
+float Display::ProfileDpi(Application& app) {
+    if (!app.SimDevice()) {
+        return kDefaultDpi;
+    }
+    const auto& state = app.SimDevice()->State();
+    if (!state.contains("screen") || !state["screen"].is_object() ||
+        !state["screen"].contains("dpi")) {
+        return kDefaultDpi;
+    }
+    const auto& dpi = state["screen"]["dpi"];
+    if (!dpi.is_number() || dpi.get<double>() < 60 || dpi.get<double>() > 1000) {
+        Engine::Log::Warning("Device profile: \"screen.dpi\" should be 60 to 1000; using 420");
+        return kDefaultDpi;
+    }
+    return dpi.get<float>();
+}
+
+void Display::SyncDpi() {
+    // The window shows the profile's phone scaled to fit, so its density scales along.
+    float dpi = _profileDpi;
+    if (_window) {
+        dpi *= static_cast<float>(Engine::Screen::Height()) / static_cast<float>(_profileHeight);
+    }
+    Engine::Screen::SetDpi(dpi);
+}
+
 Engine::Renderer2D* Display::Renderer() {
     if (_window) {
         return &_window->Renderer();
@@ -99,6 +127,12 @@ void Display::Attach(Engine::Runtime* runtime) {
         // Without a surface the run goes on laid out but undrawn; screenshots then fail.
         _offscreenFailed = !_offscreen;
     }
+    if (_app) {
+        int width = 0;
+        ProfileScreenSize(*_app, width, _profileHeight);
+        _profileDpi = ProfileDpi(*_app);
+    }
+    SyncDpi();
     _events = std::make_unique<Engine::EventSystem>(*runtime);
     _ui = std::make_unique<Engine::UIRenderer>(*runtime, Renderer());
     _ui->SetClearColor(Engine::Color{0.07f, 0.06f, 0.12f, 1});
@@ -111,7 +145,12 @@ void Display::ShowError(const std::string& message) {
 }
 
 bool Display::PumpEvents() {
-    return !_window || _window->PumpEvents();
+    if (!_window) {
+        return true;
+    }
+    const bool open = _window->PumpEvents();
+    SyncDpi();
+    return open;
 }
 
 bool Display::Screenshot(const std::filesystem::path& path, std::string& error) {

@@ -43,17 +43,24 @@ public:
 
     /// The `screen` of the device profile ({"width": W, "height": H}), or 1080 x 1920.
     static void ProfileScreenSize(Application& app, int& width, int& height);
+    /// The `screen.dpi` of the device profile, or 420.
+    static float ProfileDpi(Application& app);
 
 private:
     Display() = default;
     void Attach(Engine::Runtime* runtime);
     Engine::Renderer2D* Renderer();
+    /// Headless the profile's density; in a window that density scaled by the window's
+    /// height over the profile's.
+    void SyncDpi();
 
     Application* _app = nullptr;
     std::unique_ptr<Engine::SdlWindow> _window;
     std::unique_ptr<Engine::HeadlessScreen> _offscreen;
     bool _offscreenFailed = false;
     bool _iconSet = false;
+    float _profileDpi = 420;
+    int _profileHeight = 1920;
     std::unique_ptr<Engine::EventSystem> _events;
     std::unique_ptr<Engine::UIRenderer> _ui;
 };

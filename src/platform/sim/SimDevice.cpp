@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Time.h"
+#include "engine/ui/Screen.h"
 
 namespace Platform::Sim {
 namespace {
@@ -25,6 +26,27 @@ bool ParseInstant(const std::string& text, std::chrono::system_clock::time_point
     return true;
 }
 
+bool ParseInsets(const std::string& text, int& top, int& bottom) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) {
+        return false;
+    }
+    auto number = [](const std::string& part, int& out) {
+        if (part.empty() || part.size() > 4) {
+            return false;
+        }
+        out = 0;
+        for (char c : part) {
+            if (!std::isdigit(static_cast<unsigned char>(c))) {
+                return false;
+            }
+            out = out * 10 + (c - '0');
+        }
+        return out <= 4096;
+    };
+    return number(text.substr(0, comma), top) && number(text.substr(comma + 1), bottom);
+}
+
 }  // namespace
 
 SimDevice::SimDevice(std::filesystem::path dataDir)
@@ -37,6 +59,17 @@ SimDevice::SimDevice(std::filesystem::path dataDir)
             return false;
         }
         _language = language;
+        return true;
+    });
+    // A new phone has no insets until its profile or a `device insets` says otherwise.
+    Engine::Screen::SetSafeAreaInsets({});
+    RegisterKey("insets", [](const std::string& v, std::string& e) {
+        int top = 0, bottom = 0;
+        if (!ParseInsets(v, top, bottom)) {
+            e = "insets takes TOP,BOTTOM in pixels (0 to 4096 each), not \"" + v + "\"";
+            return false;
+        }
+        Engine::Screen::SetSafeAreaInsets({top, bottom, 0, 0});
         return true;
     });
 }
