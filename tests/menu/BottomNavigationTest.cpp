@@ -24,9 +24,9 @@ protected:
         Frames(1);
     }
     Engine::Button* ButtonOf(const std::string& name) const {
-        return root->Find("Bar/" + name)->GetComponent<Engine::Button>();
+        return root->Find("BannerOffset/Bar/" + name)->GetComponent<Engine::Button>();
     }
-    Engine::GameObject* Bar() const { return root->Find("Bar"); }
+    Engine::GameObject* Bar() const { return root->Find("BannerOffset/Bar"); }
     Engine::Vector2 BarPosition() const {
         return static_cast<Engine::RectTransform&>(Bar()->GetTransform()).AnchoredPosition();
     }

@@ -78,7 +78,11 @@ TEST_F(PrivacyTest, NoAdRequestBeforeConsentAllowsAdsNorAfterTheConsentIsRefused
     const size_t calls = app->SimAds()->Calls().size();
     ASSERT_TRUE(app->Restart());
     Seconds(10);
-    EXPECT_EQ(app->SimAds()->Calls().size(), calls);
+    // Quitting the last run destroyed its banner; the new run asked for nothing.
+    const auto& after = app->SimAds()->Calls();
+    for (size_t i = calls; i < after.size(); ++i) {
+        EXPECT_EQ(after[i], "ads banner destroy");
+    }
     EXPECT_EQ(LineOfThisRun("sdk: ads"), -1);
     EXPECT_GE(LineOfThisRun("sdk: consent update"), 0);
     // And the user still reached the sounds.

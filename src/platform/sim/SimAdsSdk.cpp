@@ -1,11 +1,15 @@
 #include "platform/sim/SimAdsSdk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "platform/sim/SimDevice.h"
 #include "platform/sim/SimOverlay.h"
 
@@ -15,8 +19,6 @@ namespace {
 constexpr const char* kAdOverlay = "templates/sdk/AdOverlay.json";
 constexpr const char* kBanner = "templates/sdk/BannerAd.json";
 constexpr const char* kInspector = "templates/sdk/AdInspector.json";
-// The simulated banner's height in screen pixels (50 dp on a 420 dpi phone).
-constexpr float kBannerHeight = 131;
 
 bool ParseSeconds(const std::string& text, double& out) {
     char* end = nullptr;
@@ -199,8 +201,10 @@ public:
             if (!self->_overlay) {
                 self->_overlay = SimOverlay::Open(kBanner);
             }
+            self->_height = SimAdsSdk::AdaptiveBannerHeightPixels();
             if (Engine::GameObject* o = self->_overlay.Get()) {
                 o->SetActive(!self->_hidden);
+                self->SizeStrip(*o);
             }
             self->_loaded = true;
             if (self->OnBannerAdLoaded) {
@@ -228,9 +232,21 @@ public:
         _loaded = false;
         SimOverlay::Close(_overlay);
     }
-    float HeightInPixels() const override { return _loaded ? kBannerHeight : 0; }
+    float HeightInPixels() const override { return _loaded ? _height : 0; }
 
 private:
+    // The strip is laid out in the overlay's canvas units; the banner's size is in pixels.
+    void SizeStrip(Engine::GameObject& overlay) {
+        auto* canvas = overlay.GetComponent<Engine::Canvas>();
+        Engine::GameObject* strip = overlay.Find("SafeArea/Strip");
+        auto* rect = strip ? strip->GetComponent<Engine::RectTransform>() : nullptr;
+        if (!canvas || !rect) {
+            return;
+        }
+        const float scale = canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
+        rect->SetSizeDelta({rect->SizeDelta().x, _height / scale});
+    }
+
     void Record(const char* what) {
         if (!_life.expired()) {
             _sdk.Record(std::string("ads banner ") + what);
@@ -243,8 +259,18 @@ private:
     bool _hidden = false;
     bool _loaded = false;
     bool _destroyed = false;
+    float _height = 0;
     Engine::Handle<Engine::GameObject> _overlay;
 };
+
+float SimAdsSdk::AdaptiveBannerHeightPixels() {
+    const float pixelsPerDp = Engine::Screen::Dpi() / 160.0f;
+    const float widthDp = static_cast<float>(Engine::Screen::Width()) / pixelsPerDp;
+    const float heightDp = static_cast<float>(Engine::Screen::Height()) / pixelsPerDp;
+    const float dp = std::min(std::clamp(std::round(widthDp * 0.15f), 50.0f, 90.0f),
+                              std::max(1.0f, std::floor(heightDp * 0.15f)));
+    return std::round(dp * pixelsPerDp);
+}
 
 SimAdsSdk::SimAdsSdk(SimDevice& device) {
     device.RegisterKey("ads.fill", [this](const std::string& v, std::string& e) {

@@ -54,6 +54,10 @@ public:
     /// A full-screen ad is on screen.
     bool Showing() const { return static_cast<bool>(_showingOverlay); }
 
+    /// The anchored adaptive banner of the screen's width: 15 % of the width in
+    /// density-independent units, 50 to 90 of them and at most 15 % of the height, in pixels.
+    static float AdaptiveBannerHeightPixels();
+
     /// Logs and records one call.
     void Record(const std::string& call);
 
