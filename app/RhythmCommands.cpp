@@ -9,7 +9,9 @@
 #include "app/ScenarioRunner.h"
 #include "app/UiCommands.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
@@ -56,10 +58,35 @@ void RhythmCommands::Register(ScenarioRunner& runner, Application& app, UiComman
         // A run counts as ended once it has been live during this command: a continued game
         // is still stopped while its ball returns.
         bool live = false;
+        // What it saw, so that it can say in which frame the run started and each landing
+        // happened (the recorded mix is checked against these).
+        bool started = false;
+        const RhythmTrackPanel* target = nullptr;
+        int score = 0;
+        auto report = [&](RhythmGame* g) {
+            if (!g || !g->Inited()) {
+                return;
+            }
+            const long long frame = Engine::Time::FrameCount();
+            if (g->Started() && !started && !g->Stopped()) {
+                Engine::Log::Info("steer: the run starts in frame " + std::to_string(frame));
+            }
+            started = g->Started();
+            if (live && (g->Target() != target || g->Score() != score)) {
+                Engine::Log::Info("steer: landing in frame " + std::to_string(frame));
+            } else if (live && g->Stopped()) {
+                Engine::Log::Info("steer: miss in frame " + std::to_string(frame));
+            }
+            target = g->Target();
+            score = g->Score();
+        };
+        bool ended = false;
         for (long long frame = 0; frame < frames && app.Running(); ++frame) {
             RhythmGame* g = game();
+            report(g);
             live = live || (g && g->Inited() && !g->Stopped());
             if (live && g && g->Stopped()) {
+                ended = true;
                 break;
             }
             float delta = 0;
@@ -81,6 +108,9 @@ void RhythmCommands::Register(ScenarioRunner& runner, Application& app, UiComman
                 Engine::Input::InjectPointerMove(pointer);
             }
             app.StepFrame();
+        }
+        if (!ended) {
+            report(game());
         }
         Engine::Input::InjectPointerUp(pointer);
         app.StepFrame();

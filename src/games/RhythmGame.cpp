@@ -96,7 +96,29 @@ void RhythmGame::TrackReady(std::shared_ptr<const Engine::TemplateAsset> track) 
     }
     ShowPanels();
     SetColors();
-    _audioSource->SetClip(instance->Clip());
+    // The track's music loads from its Awake and arrives in a later frame; the game is ready
+    // only with it, or the first drag would start a run without music.
+    if (instance->ClipLoading()) {
+        StartCoroutine(FinishWhenTheMusicArrives());
+        return;
+    }
+    FinishTrackReady();
+}
+
+Engine::Task RhythmGame::FinishWhenTheMusicArrives() {
+    co_await Engine::Until([this] {
+        RhythmTrack* track = _trackInstance.Get();
+        return !track || !track->ClipLoading();
+    });
+    if (_trackInstance) {
+        FinishTrackReady();
+    }
+}
+
+void RhythmGame::FinishTrackReady() {
+    if (RhythmTrack* track = _trackInstance.Get(); track && _audioSource) {
+        _audioSource->SetClip(track->Clip());
+    }
     _inited = true;
     EventGameInit.Raise();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Task.h"
 #include "games/RhythmGamesConfig.h"
 #include "games/RhythmMaterial.h"
 
@@ -89,6 +90,8 @@ protected:
 
 private:
     void TrackReady(std::shared_ptr<const Engine::TemplateAsset> track);
+    Engine::Task FinishWhenTheMusicArrives();
+    void FinishTrackReady();
     void ShowPanels();
     void SetColors();
     void Play();

@@ -34,6 +34,7 @@ void RhythmTrack::Awake() {
         clip.key, [self](std::shared_ptr<Engine::AudioClip> loaded) {
             if (self) {
                 self->_clip = std::move(loaded);
+                self->_clipArrived = true;
             }
         });
 }

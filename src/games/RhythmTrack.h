@@ -29,6 +29,8 @@ public:
     const std::array<RhythmMaterial, 2>& TileMaterials() const { return _tileMaterials; }
     /// The music, once loaded (the load starts when the track awakes).
     const std::shared_ptr<Engine::AudioClip>& Clip() const { return _clip; }
+    /// The music's load has started and not yet answered (with the clip or with none).
+    bool ClipLoading() const { return _clipLoaded && !_clipArrived; }
 
     void Reflect(Engine::FieldVisitor& v) override;
 
@@ -53,6 +55,7 @@ private:
     std::array<RhythmMaterial, 2> _tileMaterials;
     std::shared_ptr<Engine::AudioClip> _clip;
     bool _clipLoaded = false;
+    bool _clipArrived = false;
 };
 
 }  // namespace Gigglewick
