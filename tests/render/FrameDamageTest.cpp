@@ -12,6 +12,7 @@ DrawCommand Quad(uint64_t texture, Rect at, uint64_t version = 0) {
     c.params.destination = at;
     c.clip = {0, 0, 400, 400};
     c.bounds = at;
+    c.visible = at;
     return c;
 }
 
@@ -69,6 +70,42 @@ TEST(FrameDamageTest, OnlyWhatChangedIsDrawnAgain) {
     }
 }
 
+// An icon's picture that fills only part of its quad changes only where the old or the new
+// picture shows; once the draw itself changes, its whole rectangle is damage again.
+TEST(FrameDamageTest, ANewPictureDamagesOnlyWhereEitherPictureShows) {
+    struct Case {
+        const char* what;
+        Rect before, after;  // where each picture's texels can reach
+        bool moved;
+        std::vector<Rect> damage;
+    };
+    const std::vector<Case> cases{
+        {"the picture moved within its quad",
+         {50, 50, 10, 10},
+         {60, 55, 10, 10},
+         false,
+         {{49, 49, 22, 17}}},
+        {"two pictures far apart",
+         {46, 46, 4, 4},
+         {90, 90, 4, 4},
+         false,
+         {{45, 45, 6, 6}, {89, 89, 6, 6}}},
+        {"nothing shows in either", {}, {}, false, {}},
+        {"and the quad moved too", {50, 50, 10, 10}, {60, 55, 10, 10}, true, {{44, 44, 54, 52}}},
+    };
+    for (const Case& c : cases) {
+        auto before = Screen(), after = Screen();
+        before[2].visible = c.before;
+        after[2].visible = c.after;
+        after[2].textureVersion = 1;
+        if (c.moved) {
+            after[2].params.destination.x += 2;
+            after[2].bounds.x += 2;
+        }
+        EXPECT_EQ(FrameDamage(before, after, 400, 400), c.damage) << c.what;
+    }
+}
+
 TEST(FrameDamageTest, TouchingRectanglesMergeAndTooManyBecomeOne) {
     std::vector<DrawCommand> before, after;
     for (int i = 0; i < 20; ++i) {
@@ -85,7 +122,7 @@ TEST(FrameDamageTest, TouchingRectanglesMergeAndTooManyBecomeOne) {
     EXPECT_EQ(FrameDamage(before, after, 400, 400, 16), (std::vector<Rect>{{0, 0, 386, 6}}));
     // Grown, but not past the screen's edge.
     after = before;
-    after.back().bounds = {395, 398, 20, 20};
+    after.back().bounds = after.back().visible = {395, 398, 20, 20};
     after.back().textureVersion = 1;
     EXPECT_EQ(FrameDamage(before, after, 400, 400).back(), (Rect{394, 397, 6, 3}));
 }

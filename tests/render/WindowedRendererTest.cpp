@@ -136,6 +136,18 @@ TEST(WindowedRendererTest, DamageOnlyFramesLookLikeWholeFrames) {
         }
         auto panel = window->CreateTexture(32, 32, AlphaMode::Straight, soft.data());
         auto picture = window->CreateTexture(16, 16, AlphaMode::Premultiplied, icon.data());
+        // A picture that fills a corner of its quad, shown four times its size.
+        auto dot = window->CreateTexture(16, 16, AlphaMode::Premultiplied, icon.data());
+        auto paintDot = [&](int x) {
+            std::vector<uint8_t> texels(16 * 16 * 4);
+            for (int y = 6; y < 9; ++y) {
+                for (int i = x; i < x + 3; ++i) {
+                    uint8_t* t = &texels[static_cast<size_t>(y * 16 + i) * 4];
+                    t[1] = t[3] = 255;
+                }
+            }
+            window->UpdateTexture(*dot, texels.data());
+        };
         auto paint = [&](uint8_t red) {
             for (size_t i = 0; i < icon.size(); i += 4) {
                 icon[i] = red;
@@ -151,6 +163,9 @@ TEST(WindowedRendererTest, DamageOnlyFramesLookLikeWholeFrames) {
             q.destination = {150, 150, 40.5f, 40.5f};
             q.rotation = 10;
             window->DrawQuad(*picture, q);
+            q.destination = {20, 120, 64, 64};
+            q.rotation = 0;
+            window->DrawQuad(*dot, q);
             window->PushClip({0, 200, 256, 20});
             window->FillRect({0, 0, 256, 256}, {0, 1, 0, 0.5f});
             window->PopClip();
@@ -159,6 +174,7 @@ TEST(WindowedRendererTest, DamageOnlyFramesLookLikeWholeFrames) {
         ASSERT_TRUE(window->DamageOnly());
         ASSERT_EQ(window->PresentsPartially(), partial);
         paint(200);
+        paintDot(9);
         frame(10);
         window->Present();
         EXPECT_TRUE(window->Stats().presented);
@@ -189,6 +205,20 @@ TEST(WindowedRendererTest, DamageOnlyFramesLookLikeWholeFrames) {
         window->SetDamageOnly(false);
         frame(30);
         EXPECT_EQ(damaged, window->ReadPixels());
+
+        // Only the dot moves: its old and new places, not the whole quad of 64 x 64.
+        window->SetDamageOnly(true);
+        frame(30);
+        window->Present();
+        paintDot(2);
+        frame(30);
+        const auto moved = window->ReadPixels();
+        window->Present();
+        EXPECT_GT(window->Stats().redrawnPixels, 0);
+        EXPECT_LT(window->Stats().redrawnPixels, 64 * 64 / 2);
+        window->SetDamageOnly(false);
+        frame(30);
+        EXPECT_EQ(moved, window->ReadPixels());
     }
 }
 

@@ -16,6 +16,9 @@ bool SameQuad(const QuadParams& a, const QuadParams& b) {
 // Whole pixels, one more all round: linear filtering and edge antialiasing reach a pixel past
 // a fractional edge.
 Rect Pixels(const Rect& r, int width, int height) {
+    if (r.Empty()) {
+        return {};
+    }
     const float l = std::max(0.0f, std::floor(r.x) - 1);
     const float t = std::max(0.0f, std::floor(r.y) - 1);
     const float right = std::min(static_cast<float>(width), std::ceil(r.Right()) + 1);
@@ -54,9 +57,13 @@ void Add(std::vector<Rect>& rects, Rect r) {
 }  // namespace
 
 bool DrawCommand::SameAs(const DrawCommand& o) const {
-    return kind == o.kind && textureId == o.textureId && textureVersion == o.textureVersion &&
-           SameQuad(params, o.params) && border == o.border && borderScale == o.borderScale &&
-           clip == o.clip && vertices == o.vertices && indices == o.indices;
+    return textureVersion == o.textureVersion && SameButContent(o);
+}
+
+bool DrawCommand::SameButContent(const DrawCommand& o) const {
+    return kind == o.kind && textureId == o.textureId && SameQuad(params, o.params) &&
+           border == o.border && borderScale == o.borderScale && clip == o.clip &&
+           vertices == o.vertices && indices == o.indices;
 }
 
 std::vector<Rect> FrameDamage(const std::vector<DrawCommand>& previous,
@@ -78,7 +85,14 @@ std::vector<Rect> FrameDamage(const std::vector<DrawCommand>& previous,
     if (oldMiddle == newMiddle) {
         // The same draws in the same order, some of them changed (icons animating).
         for (size_t i = head; i < head + newMiddle; ++i) {
-            if (!previous[i].SameAs(current[i])) {
+            if (previous[i].SameAs(current[i])) {
+                continue;
+            }
+            if (previous[i].SameButContent(current[i])) {
+                // Transparent texels blend to nothing: only where either picture shows.
+                Add(rects, Pixels(previous[i].visible, screenWidth, screenHeight));
+                Add(rects, Pixels(current[i].visible, screenWidth, screenHeight));
+            } else {
                 Add(rects, Pixels(previous[i].bounds, screenWidth, screenHeight));
                 Add(rects, Pixels(current[i].bounds, screenWidth, screenHeight));
             }

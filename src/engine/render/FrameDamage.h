@@ -40,14 +40,20 @@ struct DrawCommand {
     Rect clip;
     /// What it can touch: its (turned) rectangle within the clip.
     Rect bounds;
+    /// What its texture's visible texels can touch, within `bounds`: an icon whose picture
+    /// fills a third of its quad changes only there. `bounds` where it cannot be told.
+    Rect visible;
 
-    /// Same pixels: everything but `texture` and `bounds`, which follow from the rest.
+    /// Same pixels: everything but `texture`, `bounds` and `visible`, which follow from the rest.
     bool SameAs(const DrawCommand& other) const;
+    /// The same draw of another content of the same texture.
+    bool SameButContent(const DrawCommand& other) const;
 };
 
 /// What changed on the screen between two frames' command lists, as a few whole-pixel
 /// rectangles: past the common beginning and end of both lists, the draws that differ
-/// pairwise when both middles are as long, or else every draw of both middles, are damage.
+/// pairwise when both middles are as long, or else every draw of both middles, are damage. A
+/// draw that differs only by its texture's content damages only where either content is visible.
 /// Overlapping rectangles merge; past `maxRects` they become their common bounds.
 std::vector<Rect> FrameDamage(const std::vector<DrawCommand>& previous,
                               const std::vector<DrawCommand>& current, int screenWidth,

@@ -55,6 +55,38 @@ Rect RotatedBounds(const Rect& r, float degrees, Vector2 pivot) {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
+// The texels of `rgba` that blend to something, as one rectangle (empty when there are none):
+// straight ones with alpha, premultiplied ones with any channel (no alpha but colour adds light).
+RectInt VisibleTexels(const uint8_t* rgba, int width, int height, int pitch, AlphaMode mode) {
+    const bool premultiplied = mode == AlphaMode::Premultiplied;
+    auto shows = [premultiplied](const uint8_t* t) {
+        return t[3] != 0 || (premultiplied && (t[0] | t[1] | t[2]) != 0);
+    };
+    int left = width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rgba + static_cast<size_t>(y) * pitch;
+        int first = 0;
+        while (first < width && !shows(row + first * 4)) {
+            ++first;
+        }
+        if (first == width) {
+            continue;
+        }
+        int last = width - 1;
+        while (!shows(row + last * 4)) {
+            --last;
+        }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = top < 0 ? y : top;
+        bottom = y;
+    }
+    if (right < 0) {
+        return {};
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 }  // namespace
 
 std::unique_ptr<Renderer2D> Renderer2D::CreateWindowed(const std::string& title, int width,
@@ -193,9 +225,29 @@ void Renderer2D::Record(DrawCommand command, const Rect& bounds) {
         ++_stats.culled;
         return;
     }
+    command.visible = command.bounds;
     if (command.texture) {
         command.textureId = command.texture->_id;
         command.textureVersion = command.texture->_version;
+        const QuadParams& p = command.params;
+        if (command.kind == DrawCommand::Kind::Quad && p.rotation == 0 && !p.flipX && !p.flipY) {
+            const Texture& t = *command.texture;
+            const RectInt s = p.source.Empty() ? RectInt{0, 0, t._width, t._height} : p.source;
+            const RectInt& v = t._visible;
+            if (v.Empty()) {
+                command.visible = {};
+            } else {
+                // A texel reaches one texel further under linear filtering, whichever side of
+                // the source rectangle it lies on.
+                const float kx = p.destination.w / static_cast<float>(s.w);
+                const float ky = p.destination.h / static_cast<float>(s.h);
+                const Rect reach{p.destination.x + static_cast<float>(v.x - 1 - s.x) * kx,
+                                 p.destination.y + static_cast<float>(v.y - 1 - s.y) * ky,
+                                 static_cast<float>(v.w + 2) * kx,
+                                 static_cast<float>(v.h + 2) * ky};
+                command.visible = Rect::Intersect(reach, command.bounds);
+            }
+        }
     }
     ++_stats.drawCalls;
     _frame.push_back(std::move(command));
@@ -346,6 +398,7 @@ std::shared_ptr<Texture> Renderer2D::Wrap(SDL_Texture* native, int w, int h, Alp
     t->_stored =
         content == AlphaMode::Premultiplied && _premultipliedBlend ? content : AlphaMode::Straight;
     t->_target = target;
+    t->_visible = {0, 0, w, h};
     t->_owner = _alive;
     SDL_SetTextureBlendMode(native, t->_stored == AlphaMode::Premultiplied
                                         ? static_cast<SDL_BlendMode>(_premultipliedMode)
@@ -394,6 +447,10 @@ bool Renderer2D::UpdateTexture(Texture& texture, const uint8_t* rgba, int pitch)
     if (pitch <= 0) {
         pitch = rowBytes;
     }
+    // Only damage-only frames ask; the whole texture is always a safe answer.
+    texture._visible =
+        _damageOnly ? VisibleTexels(rgba, texture._width, texture._height, pitch, texture._content)
+                    : RectInt{0, 0, texture._width, texture._height};
     if (texture._content == AlphaMode::Premultiplied && texture._stored == AlphaMode::Straight) {
         _scratch.resize(static_cast<size_t>(rowBytes) * texture._height);
         for (int y = 0; y < texture._height; ++y) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/render/AlphaMode.h"
+#include "engine/render/RectInt.h"
 
 struct SDL_Texture;
 
@@ -41,6 +42,9 @@ private:
     /// ids are never reused, and every upload or render into it counts a new version.
     uint64_t _id = 0;
     uint64_t _version = 0;
+    /// The texels that are not fully transparent, as of the last upload; the whole texture
+    /// where that is not known (loaded images, render targets).
+    RectInt _visible;
     /// Software renderer only: a straight-alpha copy of a render target, refreshed when dirty.
     mutable SDL_Texture* _resolved = nullptr;
     mutable bool _dirty = false;
