@@ -401,6 +401,31 @@ TEST_F(TextRendererTest, CacheStaysBounded) {
     EXPECT_LE(small.CacheSize(), 16u);
 }
 
+TEST_F(TextRendererTest, LayoutsNoLabelHoldsAreLetGoOnceEnoughTexturesWereMade) {
+    // Under the default budget a dropped layout stays cached for its label's return.
+    {
+        auto dropped = text.Layout(Settings("Back soon"));
+        text.Draw(*renderer, *dropped, {0, 0});
+    }
+    int builds = text.GetStats().builds;
+    text.Layout(Settings("Back soon"));
+    EXPECT_EQ(text.GetStats().builds, builds);
+
+    TextRenderer small(*fonts, 1024, 1);  // every new texture starts a release
+    auto held = small.Layout(Settings("Kept label"));
+    small.Draw(*renderer, *held, {0, 0});
+    {
+        auto closed = small.Layout(Settings("Closed screen"));
+        small.Draw(*renderer, *closed, {0, 20});
+    }
+    builds = small.GetStats().builds;
+    EXPECT_EQ(small.Layout(Settings("Kept label")), held);
+    EXPECT_TRUE(held->texture);
+    EXPECT_EQ(small.CacheSize(), 1u);
+    small.Layout(Settings("Closed screen"));
+    EXPECT_EQ(small.GetStats().builds, builds + 1);
+}
+
 TEST_F(TextRendererTest, HugeLabelsAreCutToABoundedTexture) {
     auto layout = text.Layout(Settings(std::string(5000, 'W')));
     EXPECT_GT(layout->textSize.x, 50000);

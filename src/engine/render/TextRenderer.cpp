@@ -69,8 +69,10 @@ void HashFloat(std::string& key, float v) {
 
 }  // namespace
 
-TextRenderer::TextRenderer(FontLibrary& fonts, size_t cacheCapacity)
-    : _fonts(fonts), _capacity(std::max<size_t>(cacheCapacity, 8)) {}
+TextRenderer::TextRenderer(FontLibrary& fonts, size_t cacheCapacity, size_t releaseAfterBytes)
+    : _fonts(fonts),
+      _capacity(std::max<size_t>(cacheCapacity, 8)),
+      _releaseAfterBytes(releaseAfterBytes) {}
 
 TextRenderer::~TextRenderer() = default;
 
@@ -97,7 +99,16 @@ std::string TextRenderer::Key(const TextSettings& s) {
     return key;
 }
 
+size_t TextRenderer::ReleaseUnheld() {
+    _newTextureBytes = 0;
+    return std::erase_if(_cache, [](const auto& kv) { return kv.second.layout.use_count() == 1; });
+}
+
 std::shared_ptr<const TextLayout> TextRenderer::Layout(const TextSettings& settings) {
+    if (_newTextureBytes >= _releaseAfterBytes) {
+        // Labels keep the layouts they show, so this drops only those of labels that are gone.
+        ReleaseUnheld();
+    }
     std::string key = Key(settings);
     ++_clock;
     if (auto it = _cache.find(key); it != _cache.end()) {
@@ -466,6 +477,7 @@ void TextRenderer::Rasterise(Renderer2D& renderer, const TextLayout& layout, boo
         }
     }
     target = renderer.CreateTexture(w, h, AlphaMode::Premultiplied, texels.data());
+    _newTextureBytes += texels.size();
     layout.textureRect = {static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(w),
                           static_cast<float>(h)};
 }

@@ -25,7 +25,10 @@ struct RichChar;
 /// overflows. Glyphs take the first face of the family that has them. Main thread only.
 class TextRenderer {
 public:
-    explicit TextRenderer(FontLibrary& fonts, size_t cacheCapacity = 1024);
+    /// Layouts no label holds any more (their screen closed) are let go, with their textures,
+    /// each time `releaseAfterBytes` of new text textures have been made.
+    explicit TextRenderer(FontLibrary& fonts, size_t cacheCapacity = 1024,
+                          size_t releaseAfterBytes = size_t{2} << 20);
     ~TextRenderer();
 
     std::shared_ptr<const TextLayout> Layout(const TextSettings& settings);
@@ -54,6 +57,8 @@ public:
     const Stats& GetStats() const { return _stats; }
     size_t CacheSize() const { return _cache.size(); }
     void ClearCache() { _cache.clear(); }
+    /// Drops the layouts only the cache holds; returns how many.
+    size_t ReleaseUnheld();
 
 private:
     struct Glyph;
@@ -65,6 +70,8 @@ private:
 
     FontLibrary& _fonts;
     size_t _capacity;
+    size_t _releaseAfterBytes;
+    size_t _newTextureBytes = 0;
     struct Entry {
         std::shared_ptr<TextLayout> layout;
         uint64_t lastUse = 0;
