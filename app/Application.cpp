@@ -1,6 +1,9 @@
 #include "app/Application.h"
 
+#include <malloc.h>
+
 #include <fstream>
+#include <mutex>
 
 #include "ads/TestAdmobController.h"
 #include "app/SimVolumePanel.h"
@@ -49,8 +52,22 @@ constexpr const char* kBuildSettings = "scenes/BuildSettings.json";
 constexpr const char* kDefaultDevice = "devices/Default.json";
 }  // namespace
 
+namespace {
+// Pictures, text textures and decoded sounds come and go with screens. Fixed thresholds keep
+// every block from 64 KiB up in its own mapping, handed back when freed; the allocator would
+// otherwise raise the threshold after the first such free and leave later ones in the heap.
+void TuneAllocator() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    });
+}
+}  // namespace
+
 Application::Application(Options options)
     : _options(std::move(options)), _log(std::make_shared<std::vector<Engine::LogEntry>>()) {
+    TuneAllocator();
     auto log = _log;
     _sink = Engine::Log::AddSink([log](const Engine::LogEntry& e) { log->push_back(e); });
     InitContentRoots(_options);

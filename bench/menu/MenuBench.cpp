@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdmobController.h"
 #include "app/Application.h"
 #include "app/Display.h"
 #include "bench/support/FrameTimes.h"
@@ -279,6 +280,19 @@ void BM_MenuDrawWindow(benchmark::State& state) {
     MenuDraw(state, true);
 }
 
+/// Half a second of frames, then more while a full-screen ad is up: it pauses game time (and so
+/// the end of closed screens), and a person waits for it to close before tapping on.
+void Settle(Application& app) {
+    for (int i = 0; i < 30; ++i) {
+        app.StepFrame();
+    }
+    for (int i = 0; i < 1200 && Ads::AdmobController::Instance() &&
+                    Ads::AdmobController::Instance()->IsShowing();
+         ++i) {
+        app.StepFrame();
+    }
+}
+
 /// (d) Peak memory of a fresh process (this binary again, `--peak-child`) that starts the app
 /// and opens every category of the main menu once (locked ones too, as after an unlock),
 /// against one that only reaches the menu. Both draw their frames as the software renderer.
@@ -297,14 +311,10 @@ int PeakChild(bool everyCategory) {
         MenuApp::Ui()->Screens().OpenScreen(
             std::make_shared<Gigglewick::CategoryScreen::CategoryScreenOpenProperties>(category),
             true, true);
-        for (int i = 0; i < 30; ++i) {
-            menu.app->StepFrame();
-        }
+        Settle(*menu.app);
         menu.display->Ui()->DrawFrame();
         MenuApp::Ui()->Screens().TryOpenPreviousScreen();
-        for (int i = 0; i < 30; ++i) {
-            menu.app->StepFrame();
-        }
+        Settle(*menu.app);
         menu.display->Ui()->DrawFrame();
     }
     return 0;
