@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,34 @@ TEST(IconRasterizer, SameSceneGivesSameBytesOnAnyThread) {
             EXPECT_EQ(parallel[i].pixels, serial[i].pixels) << "icon " << i;
         }
     }
+}
+
+TEST(IconRasterizer, OnlyOneRasterizerGrowsForOneBigIconAFrame) {
+    // A big live icon among small ones, frame after frame on a pool: whichever thread draws it,
+    // only one rasteriser holds room for it, so memory stays flat over a long session.
+    auto model = Parse(Scene(kBall));
+    std::vector<IconInstance> icons;
+    for (int i = 0; i < 6; ++i) {
+        icons.emplace_back(model);
+    }
+    std::vector<RgbaTexture> textures(icons.size());
+    constexpr int kBig = 700;
+    auto bigOnes = [] {
+        const auto capacities = IconRenderer::RasterizerCapacities();
+        return std::count_if(capacities.begin(), capacities.end(),
+                             [](size_t c) { return c >= size_t{kBig} * kBig; });
+    };
+    const auto before = bigOnes();
+    IconRenderPool pool(3);
+    for (int frame = 0; frame < 300; ++frame) {
+        std::vector<IconRenderJob> jobs;
+        for (size_t i = 0; i < icons.size(); ++i) {
+            const int side = i == 0 ? kBig : 48 + static_cast<int>(i) * 8;
+            jobs.push_back({&icons[i], &textures[i], side, side, true});
+        }
+        pool.RenderAll(jobs);
+    }
+    EXPECT_EQ(bigOnes(), std::max<std::ptrdiff_t>(before, 1));
 }
 
 TEST(IconRasterizer, SizesCanAlternateOnOneRasterizer) {

@@ -17,8 +17,9 @@ namespace Engine {
 /// in a rotated grid that are averaged into the texture (anti-aliased silhouettes). Shading is
 /// done once per pixel and triangle; coverage and depth per sample, 4 samples in one SSE register.
 ///
-/// An object keeps its sample buffers between calls to spare allocation and clearing, so use one
-/// per thread. Output depends only on the instance and the target size, never on the thread.
+/// An object keeps its sample buffers between calls to spare allocation and clearing, so one is
+/// used by one thread at a time. Output depends only on the instance and the target size, never
+/// on the thread or on what the object drew before.
 class IconRasterizer {
 public:
     /// With `wideKernels`, 16-bit depth pictures are filled by the AVX2 kernel where the CPU has
@@ -28,6 +29,8 @@ public:
 
     /// Draws and returns the number of triangles that reached the rasteriser.
     size_t Render(const IconInstance& instance, RgbaTexture& target, int width, int height);
+    /// The largest picture, in pixels, its buffers hold without growing.
+    size_t PixelCapacity() const { return _samples.size() / 4; }
 
     struct ClipVertex {
         float x, y, z, w;  // clip space

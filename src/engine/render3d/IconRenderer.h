@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/render3d/IconInstance.h"
 #include "engine/render3d/RgbaTexture.h"
 
 namespace Engine {
 
-/// The entry point for drawing one icon. Each thread draws with its own rasteriser, so calls
-/// from several threads at once are safe as long as each uses its own instance and texture.
+/// The entry point for drawing one icon. Calls from several threads at once are safe as long as
+/// each uses its own instance and texture: each call borrows a rasteriser of its own.
 class IconRenderer {
 public:
     /// Draws `instance` into `target`, resized to `size` (each cut to a whole number towards
@@ -18,6 +21,8 @@ public:
     /// Draws even when nothing changed.
     static void ForceRender(const IconInstance& instance, RgbaTexture& target, int width,
                             int height);
+    /// The picture size, in pixels, each idle rasteriser holds room for.
+    static std::vector<size_t> RasterizerCapacities();
 };
 
 }  // namespace Engine
