@@ -268,6 +268,7 @@ bool Application::ClaimDataFolder() {
             // Nobody else writes here now: what killed writers left is garbage.
             Velvik::Core::Tools::AtomicFile::RemoveStrayTemps(_options.dataDir);
             Velvik::Core::Services::DataService::SetStorageProblem("");
+            Platform::Services::SetDataFolderWritable(true);
             return true;
         case DataFolderLock::Result::Busy:
             Engine::Log::Error(message);
@@ -275,12 +276,14 @@ bool Application::ClaimDataFolder() {
             return false;
         case DataFolderLock::Result::Unwritable:
             Engine::Log::Error(message);
-            if (_options.headless) {
+            if (!_options.inMemoryWhenUnwritable) {
                 _refusal = message;
                 return false;
             }
-            // The window goes on in memory and says so once the menu is up.
+            // The window goes on in memory and says so once the menu is up; this line and the
+            // toast are all the user hears of it.
             Velvik::Core::Services::DataService::SetStorageProblem(message);
+            Platform::Services::SetDataFolderWritable(false);
             _storageToastPending = true;
             return true;
     }

@@ -30,6 +30,9 @@ struct Options {
     bool help = false;
     /// `--monkey N`: N random user actions instead of a script (headless).
     long long monkeyEvents = 0;
+    /// On a data folder that cannot be written, go on in memory and tell the user (the window)
+    /// rather than refuse to start (a headless run, whose results could not be kept).
+    bool inMemoryWhenUnwritable = false;
 };
 
 /// Parses argv; on a bad command line returns none with `error` set.

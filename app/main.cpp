@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
         return RunScenario(*options);
     }
     if (auto window = TryWindow()) {
+        options->inMemoryWhenUnwritable = true;
         return WindowLoop::Run(*options, *window);
     }
     return RunTour(*options);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "platform/Device.h"
 
 namespace Platform {
 
@@ -15,10 +16,17 @@ bool AnalyticsEventLog::Append(const std::string& time, const std::string& name,
     line["parameters"] = parameters.is_object() ? parameters : nlohmann::json::object();
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
+    if (!Services::DataFolderWritable()) {
+        return false;
+    }
     std::lock_guard lock(_mutex);
     FILE* file = std::fopen(_path.c_str(), "a+b");
     if (!file) {
-        Engine::Log::Error("Analytics: cannot open " + _path.string());
+        if (!_failing) {
+            Engine::Log::Error("Analytics: cannot open " + _path.string() +
+                               "; events are dropped until it opens");
+        }
+        _failing = true;
         return false;
     }
     if (!_checkedTail) {
@@ -31,9 +39,10 @@ bool AnalyticsEventLog::Append(const std::string& time, const std::string& name,
     bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     ok = std::fflush(file) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
+    if (!ok && !_failing) {
         Engine::Log::Error("Analytics: cannot write " + _path.string());
     }
+    _failing = !ok;
     return ok;
 }
 

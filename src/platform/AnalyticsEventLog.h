@@ -22,7 +22,8 @@ public:
 
     explicit AnalyticsEventLog(std::filesystem::path path) : _path(std::move(path)) {}
 
-    /// Appends one line; false (and an error in the log) when the file cannot be written.
+    /// Appends one line; false when the file cannot be written. The first failure in a row is
+    /// logged; nothing is written or logged while the data folder is known to be unwritable.
     /// Safe from any thread.
     bool Append(const std::string& time, const std::string& name, const nlohmann::json& parameters);
     const std::filesystem::path& Path() const { return _path; }
@@ -35,6 +36,7 @@ private:
     std::filesystem::path _path;
     std::mutex _mutex;
     bool _checkedTail = false;
+    bool _failing = false;
 };
 
 }  // namespace Platform

@@ -1,5 +1,6 @@
 #include "platform/Device.h"
 
+#include <atomic>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,8 @@ INetwork* g_network = nullptr;
 IBrowser* g_browser = nullptr;
 IHttpClient* g_http = nullptr;
 IPermissions* g_permissions = nullptr;
+// Read by writers on worker threads (analytics).
+std::atomic<bool> g_dataFolderWritable{true};
 
 // A desktop run without a simulated device has no motor; vibration is optional feedback.
 class NoHaptics final : public IHaptics {
@@ -120,6 +123,14 @@ IPermissions* Services::Permissions() {
 
 void Services::SetPermissions(IPermissions* permissions) {
     g_permissions = permissions;
+}
+
+bool Services::DataFolderWritable() {
+    return g_dataFolderWritable.load();
+}
+
+void Services::SetDataFolderWritable(bool writable) {
+    g_dataFolderWritable.store(writable);
 }
 
 }  // namespace Platform

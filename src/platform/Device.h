@@ -60,6 +60,11 @@ public:
     /// Runtime permissions, or null when none is installed (nothing is then granted).
     static IPermissions* Permissions();
     static void SetPermissions(IPermissions* permissions);
+    /// False once the app found at start that its data folder cannot be written. The user has
+    /// been told then, once, so whatever the app keeps there (notifications, analytics, the
+    /// phone's settings) stays in memory and adds nothing more to the log.
+    static bool DataFolderWritable();
+    static void SetDataFolderWritable(bool writable);
 };
 
 }  // namespace Platform

@@ -181,6 +181,9 @@ NotificationCenter::State NotificationCenter::Read(const std::filesystem::path& 
 }
 
 void NotificationCenter::Save() {
+    if (!Services::DataFolderWritable()) {
+        return;  // kept in memory; the app has said why
+    }
     nlohmann::ordered_json j;
     j["channels"] = nlohmann::ordered_json::array();
     for (const auto& c : _state.channels) {
@@ -198,9 +201,12 @@ void NotificationCenter::Save() {
     }
     j["nextId"] = _state.nextId;
     std::string error;
-    if (!WriteAtomically(Path(), j.dump(2) + "\n", error)) {
-        Engine::Log::Error("Notifications: " + error);
+    const bool saved = WriteAtomically(Path(), j.dump(2) + "\n", error);
+    if (!saved && !_saveFailing) {
+        Engine::Log::Error("Notifications: " + error +
+                           "; they are kept in memory until a save works");
     }
+    _saveFailing = !saved;
 }
 
 void NotificationCenter::RegisterChannel(const NotificationChannel& channel) {

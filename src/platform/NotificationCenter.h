@@ -65,6 +65,8 @@ private:
     State _state;
     Engine::Runtime* _runtime = nullptr;
     int _hook = 0;
+    // Set while saves fail: a lasting fault is reported once, not at every change.
+    bool _saveFailing = false;
 };
 
 }  // namespace Platform

@@ -45,6 +45,7 @@ protected:
         Platform::Sdks::SetReview(nullptr);
         Platform::Sdks::SetNotifications(nullptr);
         Platform::Services::SetDevice(nullptr);
+        Platform::Services::SetDataFolderWritable(true);
         notifications.reset();
         review.reset();
         firebase.reset();

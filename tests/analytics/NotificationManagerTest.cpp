@@ -6,6 +6,7 @@
 #include "analytics/ApplicationInitializer.h"
 #include "analytics/NotificationManager.h"
 #include "engine/core/GameObject.h"
+#include "platform/AnalyticsEventLog.h"
 #include "tests/analytics/AnalyticsFixture.h"
 
 namespace Gigglewick::Testing {
@@ -156,6 +157,28 @@ TEST_F(NotificationManagerTest, ABrokenFileIsLoggedAndReplaced) {
     NotificationManager::CreateRepeatableNotification("Gigglewick", "Daily");
     EXPECT_EQ(Platform::NotificationCenter::Read(reopened.Path()).scheduled.size(), 1u);
     Platform::Sdks::SetNotifications(notifications.get());
+}
+
+// A data folder that goes bad costs each writer one line, however many writes follow; one the
+// app has already reported as unwritable costs none. What they hold stays in memory.
+TEST_F(NotificationManagerTest, AnUnwritableFolderIsReportedOnceOrNotAtAll) {
+    std::filesystem::remove_all(dataDir);
+    std::ofstream(dataDir) << "a file where the folder was";
+    int channels = 0;
+    for (bool reportedAtStart : {true, false}) {
+        SCOPED_TRACE(reportedAtStart ? "reported at start" : "found by a write");
+        Platform::Services::SetDataFolderWritable(!reportedAtStart);
+        Platform::AnalyticsEventLog events(dataDir / Platform::AnalyticsEventLog::kFileName);
+        for (int i = 0; i < 3; ++i) {
+            notifications->RegisterChannel({"channel" + std::to_string(++channels), "C", "", 3});
+            EXPECT_FALSE(events.Append("2026-12-25T18:00:00Z", "tap", nlohmann::json::object()));
+        }
+        EXPECT_EQ(notifications->Current().channels.size(), static_cast<size_t>(channels));
+        const int lines = reportedAtStart ? 0 : 1;
+        EXPECT_EQ(CountLogged("Notifications: cannot create"), lines);
+        EXPECT_EQ(CountLogged("Analytics: cannot open"), lines);
+    }
+    Platform::Services::SetDataFolderWritable(true);
 }
 
 }  // namespace

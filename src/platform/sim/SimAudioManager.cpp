@@ -113,7 +113,7 @@ void SimAudioManager::SetIndex(int index, bool showPanel) {
 namespace Platform::Sim {
 
 void SimAudioManager::Persist() {
-    if (_statePath.empty()) {
+    if (_statePath.empty() || !Services::DataFolderWritable()) {
         return;
     }
     // Written beside and renamed over, so a run that dies mid-write leaves the old volume.

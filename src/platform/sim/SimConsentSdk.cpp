@@ -128,6 +128,9 @@ void SimConsentSdk::Record(const std::string& call) const {
 
 void SimConsentSdk::Store(Stored stored) {
     _stored = stored;
+    if (!Services::DataFolderWritable()) {
+        return;  // the answer holds for this run only
+    }
     std::error_code ec;
     if (stored == Stored::None) {
         std::filesystem::remove(StoreFile(), ec);
