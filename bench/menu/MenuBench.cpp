@@ -214,7 +214,12 @@ struct MenuApp {
         for (int i = 0; i < 10; ++i) {  // entries start, colour and begin their culling checks
             app->StepFrame();
         }
+        // The bottom banner loads a moment after the menu opens; its zone is part of the frame.
+        for (int i = 0; i < 300 && !BannerShown(); ++i) {
+            app->StepFrame();
+        }
     }
+    bool BannerShown() const { return app && app->Runtime().FindObject("BannerAd"); }
     ~MenuApp() {
         if (app) {
             fs::path data = app->GetOptions().dataDir;
@@ -249,6 +254,7 @@ void BM_MenuFrameUpdate(benchmark::State& state) {
         times.End();
     }
     times.Report(state);
+    state.counters["banner"] = menu.BannerShown() ? 1 : 0;
 }
 
 /// (b) Drawing the menu's frame: the offscreen software renderer headless, or the window's
