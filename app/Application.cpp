@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "ads/AdsStaticData.h"
 #include "ads/TestAdmobController.h"
 #include "app/SimVolumePanel.h"
 #include "core/AtomicFile.h"
@@ -394,6 +395,8 @@ void Application::Stop() {
             _ads->OnAppRestart();
             _consent->OnAppRestart();
         }
+        // The next start is a new process to the app: the switch that turned ads off is gone.
+        Ads::AdsStaticData::ResetForTests();
         _tweens.reset();
         _icons.reset();
         _audio->Detach();
