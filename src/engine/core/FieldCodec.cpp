@@ -72,15 +72,6 @@ bool ReadFloats(const nlohmann::json& j, float* out, size_t min, size_t max, Cod
     return true;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 }  // namespace
 
 void FieldCodec<Vector2>::Read(const nlohmann::json& j, Vector2& v, CodecContext& ctx) {
@@ -100,19 +91,8 @@ void FieldCodec<Vector3>::Read(const nlohmann::json& j, Vector3& v, CodecContext
 void FieldCodec<Color>::Read(const nlohmann::json& j, Color& v, CodecContext& ctx) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            float ch[4] = {1, 1, 1, 1};
-            bool ok = true;
-            for (size_t i = 0; i + 1 < s.size(); i += 2) {
-                int hi = HexDigit(s[i + 1]);
-                int lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
-                ok = ok && hi >= 0 && lo >= 0;
-                ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-            }
-            if (ok) {
-                v = {ch[0], ch[1], ch[2], ch[3]};
-                return;
-            }
+        if (!s.empty() && s[0] == '#' && Color::FromHex(std::string_view(s).substr(1), v)) {
+            return;
         }
         ctx.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
         return;

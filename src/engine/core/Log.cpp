@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace Engine {
@@ -29,18 +30,9 @@ bool ParseHexColour(std::string_view hex, int& r, int& g, int& b) {
     if (hex.size() < 6) {
         return false;
     }
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     int v[6];
     for (int i = 0; i < 6; ++i) {
-        v[i] = digit(hex[static_cast<size_t>(i)]);
+        v[i] = Mathf::HexDigit(hex[static_cast<size_t>(i)]);
         if (v[i] < 0) {
             return false;
         }

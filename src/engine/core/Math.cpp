@@ -2,6 +2,36 @@
 
 namespace Engine {
 
+int Mathf::HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+bool Color::FromHex(std::string_view digits, Color& out) {
+    if (digits.size() != 6 && digits.size() != 8) {
+        return false;
+    }
+    float channels[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < digits.size(); i += 2) {
+        const int hi = Mathf::HexDigit(digits[i]);
+        const int lo = Mathf::HexDigit(digits[i + 1]);
+        if (hi < 0 || lo < 0) {
+            return false;
+        }
+        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {channels[0], channels[1], channels[2], channels[3]};
+    return true;
+}
+
 Color Color::HSVToRGB(float h, float s, float v) {
     h = h - std::floor(h);
     float c = v * s;

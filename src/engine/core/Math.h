@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace Engine {
 
@@ -74,6 +75,9 @@ struct Color {
     }
     /// HSV (each 0..1) to RGB with alpha 1.
     static Color HSVToRGB(float h, float s, float v);
+    /// "RRGGBB" or "RRGGBBAA" in hex digits of either case, without the '#'; alpha 1 when it is
+    /// left out. False, with `out` untouched, for anything else.
+    static bool FromHex(std::string_view digits, Color& out);
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
@@ -123,6 +127,8 @@ inline float InverseLerp(float a, float b, float v) {
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
 }
+/// The value of one hexadecimal digit of either case; -1 for any other character.
+int HexDigit(char c);
 }  // namespace Mathf
 
 }  // namespace Engine

@@ -16,14 +16,6 @@ std::string Lower(std::u32string_view s) {
     return out;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
 std::string_view Unquote(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         return v.substr(1, v.size() - 2);
@@ -86,19 +78,7 @@ bool RichTextParser::ParseColor(std::string_view text, Color& color) {
     text = Unquote(text);
     if (!text.empty() && text.front() == '#') {
         text.remove_prefix(1);
-        if (text.size() != 6 && text.size() != 8) {
-            return false;
-        }
-        float channels[4] = {1, 1, 1, 1};
-        for (size_t i = 0; i < text.size(); i += 2) {
-            int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
-            if (hi < 0 || lo < 0) {
-                return false;
-            }
-            channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-        }
-        color = {channels[0], channels[1], channels[2], channels[3]};
-        return true;
+        return Color::FromHex(text, color);
     }
     static const std::pair<const char*, Color> kNames[] = {
         {"white", {1, 1, 1}},     {"black", {0, 0, 0}},

@@ -60,33 +60,12 @@ Vector3 Vec3Or(const json& object, const char* key, Vector3 fallback, const std:
     return v ? Vec3(*v, where + "." + key) : fallback;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 Color ParseColor(const json& v, const std::string& where) {
     if (v.is_string()) {
         std::string s = v.get<std::string>();
-        if (s.size() == 7 && s[0] == '#') {
-            int d[6];
-            bool ok = true;
-            for (int i = 0; i < 6; ++i) {
-                d[i] = HexDigit(s[i + 1]);
-                ok = ok && d[i] >= 0;
-            }
-            if (ok) {
-                return {(d[0] * 16 + d[1]) / 255.0f, (d[2] * 16 + d[3]) / 255.0f,
-                        (d[4] * 16 + d[5]) / 255.0f, 1};
-            }
+        Color c;
+        if (s.size() == 7 && s[0] == '#' && Color::FromHex(std::string_view(s).substr(1), c)) {
+            return c;
         }
         Fail(where, "expected a colour \"#RRGGBB\", found \"" + s + "\"");
     }
