@@ -126,9 +126,15 @@ BENCHMARK(BM_BaselineClearSamples)
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond);
 
-// `--field_ppm=FILE` writes the measured 540 × 960 frame as a PPM picture and exits.
-bool WritePicture(const char* path) {
-    Run& run = MidRun();
+// `--field_ppm=FILE` writes the measured 540 × 960 frame as a PPM picture and exits;
+// `--field_frames=N` before it picks the frame N frames into the run instead.
+bool WritePicture(const char* path, int frames) {
+    std::unique_ptr<Run> own;
+    if (frames >= 0) {
+        own = std::make_unique<Run>();
+        own->Step(frames);
+    }
+    Run& run = own ? *own : MidRun();
     Engine::RgbaTexture t;
     run.field.Render(*run.game, t, 540, 960);
     FILE* f = std::fopen(path, "wb");
@@ -146,10 +152,14 @@ bool WritePicture(const char* path) {
 
 int main(int argc, char** argv) {
     setenv("GW_CONTENT_DIRS", GW_CONTENT_DIRS, 0);
+    int frames = -1;
     for (int i = 1; i < argc; ++i) {
+        const char* count = "--field_frames=";
         const char* flag = "--field_ppm=";
-        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) {
-            return WritePicture(argv[i] + std::strlen(flag)) ? 0 : 1;
+        if (std::strncmp(argv[i], count, std::strlen(count)) == 0) {
+            frames = std::atoi(argv[i] + std::strlen(count));
+        } else if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) {
+            return WritePicture(argv[i] + std::strlen(flag), frames) ? 0 : 1;
         }
     }
     benchmark::Initialize(&argc, argv);

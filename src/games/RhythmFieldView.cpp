@@ -23,6 +23,9 @@ void RhythmFieldView::Reflect(Engine::FieldVisitor& v) {
 }
 
 void RhythmFieldView::SetGame(RhythmGame* game) {
+    if (game != _game.Get()) {
+        _field = RhythmField();  // a new run starts without the old one's trail
+    }
     _game = game;
 }
 
@@ -52,8 +55,8 @@ void RhythmFieldView::Draw(Engine::UiDrawContext& context) {
     if (w > 0 && h > 0) {
         RenderNow(w, h);
     }
-    if (_version == 0) {
-        return;  // no game yet: nothing to show (the plain image would be a white box)
+    if (!_game || _version == 0) {
+        return;  // no game (yet, or any more): nothing to show, not even the last picture
     }
     RawImage::Draw(context);
 }
