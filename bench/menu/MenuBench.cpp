@@ -14,6 +14,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/AdmobController.h"
@@ -26,6 +27,7 @@
 #include "engine/core/ConfigAsset.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer2D.h"
 #include "engine/ui/UIRenderer.h"
 #include "ui/UIService.h"
 
@@ -208,8 +210,13 @@ struct MenuApp {
             app.reset();
             return;
         }
-        for (int i = 0; i < 120 && OpenType() != UIScreenType::Main; ++i) {
+        // A window runs on the real clock, and its start waits seconds for the simulated ads.
+        const int startFrames = window ? 600 : 120;
+        for (int i = 0; i < startFrames && OpenType() != UIScreenType::Main; ++i) {
             app->StepFrame();
+            if (window) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            }
         }
         for (int i = 0; i < 10; ++i) {  // entries start, colour and begin their culling checks
             app->StepFrame();
@@ -278,6 +285,37 @@ void MenuDraw(benchmark::State& state, bool window) {
             menu.display->Ui()->DrawFrame();
         }
     }
+}
+/// The idle menu in a window as the window loop runs it, every thread of the process counted
+/// (the GL rasteriser's, the icon workers'): CPU per frame x 60 is the share of one core at
+/// 60 fps. The counters say how much of the screen each frame drew again and how often it
+/// presented; drawing whole frames again would show there first.
+void BM_IdleMenuWindow(benchmark::State& state) {
+    Engine::Log::SetConsoleEnabled(false);
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY");
+        return;
+    }
+    MenuApp menu(true);
+    if (!menu.app || MenuApp::OpenType() != UIScreenType::Main || !menu.display->Ui()) {
+        state.SkipWithError("the menu did not open");
+        return;
+    }
+    Engine::Renderer2D& renderer = *menu.display->Ui()->Renderer();
+    for (int i = 0; i < 30; ++i) {  // past the first whole frames
+        menu.app->StepFrame();
+    }
+    double redrawn = 0, presented = 0, frames = 0;
+    for (auto _ : state) {
+        menu.app->StepFrame();
+        redrawn += static_cast<double>(renderer.Stats().redrawnPixels);
+        presented += renderer.Stats().presented ? 1 : 0;
+        ++frames;
+    }
+    const double screen = static_cast<double>(renderer.Width()) * renderer.Height();
+    state.counters["redrawn_pct"] = frames > 0 ? 100 * redrawn / frames / screen : 0;
+    state.counters["presented_pct"] = frames > 0 ? 100 * presented / frames : 0;
+    state.counters["partial"] = renderer.PresentsPartially() ? 1 : 0;
 }
 void BM_MenuDrawSoftware(benchmark::State& state) {
     MenuDraw(state, false);
@@ -373,6 +411,10 @@ BENCHMARK(BM_ColdStartToDrawnMenu)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_MenuFrameUpdate)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_MenuDrawSoftware)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuDrawWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleMenuWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(600);
 BENCHMARK(BM_PeakMemoryMenuOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryEveryCategory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
