@@ -219,6 +219,20 @@ TEST(WindowedRendererTest, DamageOnlyFramesLookLikeWholeFrames) {
         window->SetDamageOnly(false);
         frame(30);
         EXPECT_EQ(moved, window->ReadPixels());
+
+        // A new size leaves nothing of the last frame to build on: the next one is drawn whole.
+        window->SetDamageOnly(true);
+        frame(30);
+        window->Present();
+        SDL_SetWindowSize(window->Window(), 200, 240);
+        if (window->Width() == 200 && window->Height() == 240) {
+            frame(30);
+            window->Present();
+            EXPECT_EQ(window->Stats().redrawnPixels, 200 * 240);
+            if (partial) {
+                EXPECT_EQ(presented.back(), (std::vector<RectInt>{{0, 0, 200, 240}}));
+            }
+        }
     }
 }
 

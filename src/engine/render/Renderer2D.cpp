@@ -286,6 +286,11 @@ bool Renderer2D::FlushRecording(bool copy) {
     if (direct) {
         // The back buffer itself is the kept picture; a new size leaves it undefined.
         if (_backWidth != w || _backHeight != h) {
+            if (_backWidth != 0) {
+                // Mesa's software GL on X gives the back buffer the window's new size only at
+                // a swap; without one it would go on drawing into the old one.
+                SDL_RenderPresent(_renderer);
+            }
             _backWidth = w;
             _backHeight = h;
             _fullDamage = true;
