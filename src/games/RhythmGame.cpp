@@ -203,7 +203,10 @@ void RhythmGame::Play() {
         _audioSource->Play();
     }
     _gameStarted = true;
-    BallJump();
+    // The music is heard from this frame's audio on, and this frame's Update adds its whole
+    // time step to the jump: starting a step behind keeps the landings on the music's beats
+    // instead of a frame ahead of them.
+    BallJump(-Engine::Time::DeltaTime());
 }
 
 float RhythmGame::JumpCurve(float t) const {

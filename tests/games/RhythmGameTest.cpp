@@ -242,10 +242,11 @@ TEST_F(RhythmGameTest, LandingsKeepTheBeatOverTheWholeTrack) {
         landings.push_back(Engine::Time::FrameCount() - start);
     }
     // 2 units at 10 units a second: a landing every 12 frames at 60 fps, with no drift. The
-    // drag came between frames, so the first jump's first step is the next frame.
+    // drag came between frames, so the music is heard from the next frame's audio on, and
+    // the k-th landing comes 12 k frames after that one, on the k-th beat.
     std::vector<long long> beats;
     for (int i = 1; i <= kPanels; ++i) {
-        beats.push_back(12 * i);
+        beats.push_back(12 * i + 1);
     }
     EXPECT_EQ(landings, beats);
 }

@@ -105,9 +105,10 @@ protected:
         fs::remove_all(dir / "data");
         std::ostringstream command;
         // The overlay comes first only among the app's own roots, not behind the test's.
-        command << "env -u GW_CONTENT_DIRS \"" << GW_APP_PATH << "\" --headless --seed 1 --fps " << kFps << " --data-dir \""
-                << (dir / "data").string() << "\" --script \"" << script.string()
-                << "\" --record-audio \"" << (dir / (name + ".wav")).string() << '"';
+        command << "env -u GW_CONTENT_DIRS \"" << GW_APP_PATH << "\" --headless --seed 1 --fps "
+                << kFps << " --data-dir \"" << (dir / "data").string() << "\" --script \""
+                << script.string() << "\" --record-audio \"" << (dir / (name + ".wav")).string()
+                << '"';
         command << " --content \"" << (dir / name).string() << '"';
         command << " > \"" << (dir / (name + ".txt")).string() << "\" 2>&1";
         const int code = std::system(command.str().c_str());
@@ -139,6 +140,10 @@ TEST_F(RhythmMixTest, EachLandingIsHeardInItsOwnFrameOverTheMusic) {
     ASSERT_EQ(starts.size(), 1u);
     for (const std::string& log : logs) {
         ASSERT_EQ(Frames(log, "landing"), landings) << "the runs must match frame for frame";
+    }
+    // One panel a beat (120 BPM: 30 frames) from the frame the music starts in.
+    for (size_t k = 0; k < landings.size(); ++k) {
+        EXPECT_EQ(landings[k] - starts[0], static_cast<long long>(30 * (k + 1))) << k;
     }
 
     const Recording base = Read(dir / "quiet.wav");
