@@ -99,8 +99,11 @@ struct AudioSystem::Impl {
             return false;
         }
         // Float output, no limiter: the mix comes out exactly as summed, and the WAV writer
-        // does the clipping. HRTF off: every sound here is 2D.
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+        // does the clipping. HRTF off: every sound here is 2D. No effect sends: none is used,
+        // and each voice would carry their state (0.8 MB for the context's 256 voices).
+        const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS,
+                                     0,
+                                     ALC_FORMAT_CHANNELS_SOFT,
                                      ALC_STEREO_SOFT,
                                      ALC_FORMAT_TYPE_SOFT,
                                      ALC_FLOAT_SOFT,
@@ -125,8 +128,9 @@ struct AudioSystem::Impl {
         if (!device) {
             return false;
         }
-        const ALCint attributes[] = {ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE, 0};
-        const ALCint noRate[] = {ALC_HRTF_SOFT, ALC_FALSE, 0};
+        const ALCint attributes[] = {
+            ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+        const ALCint noRate[] = {ALC_HRTF_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0, 0};
         return CreateContext(frequency > 0 ? attributes : noRate);
     }
 

@@ -28,7 +28,7 @@ public:
     /// Layouts no label holds any more (their screen closed) are let go, with their textures,
     /// each time `releaseAfterBytes` of new text textures have been made.
     explicit TextRenderer(FontLibrary& fonts, size_t cacheCapacity = 1024,
-                          size_t releaseAfterBytes = size_t{2} << 20);
+                          size_t releaseAfterBytes = size_t{1} << 19);
     ~TextRenderer();
 
     std::shared_ptr<const TextLayout> Layout(const TextSettings& settings);
