@@ -12,7 +12,7 @@ constexpr std::array<std::string_view, 7> kDays = {"Sun", "Mon", "Tue", "Wed", "
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-bool SameLetters(std::string_view a, std::string_view b) {
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -28,7 +28,7 @@ bool SameLetters(std::string_view a, std::string_view b) {
 template <size_t N>
 int IndexOf(const std::array<std::string_view, N>& names, std::string_view word) {
     for (size_t i = 0; i < N; ++i) {
-        if (SameLetters(names[i], word)) {
+        if (EqualsIgnoringCase(names[i], word)) {
             return static_cast<int>(i);
         }
     }

@@ -6,28 +6,28 @@
 
 namespace GameServices {
 namespace {
-Engine::Handle<LeaderboardController> g_instance;
+Engine::Handle<LeaderboardController> g_controller;
 }  // namespace
 
 GW_REGISTER_COMPONENT(LeaderboardController)
 
 LeaderboardController* LeaderboardController::Existing() {
-    return g_instance.Get();
+    return g_controller.Get();
 }
 
 LeaderboardController* LeaderboardController::Instance() {
-    if (!g_instance) {
+    if (!g_controller) {
         Engine::GameObject::Create("LeaderboardController")->AddComponent<LeaderboardController>();
     }
-    return g_instance.Get();
+    return g_controller.Get();
 }
 
 void LeaderboardController::Awake() {
-    if (g_instance && g_instance.Get() != this) {
+    if (g_controller && g_controller.Get() != this) {
         Engine::Destroy(&GetGameObject());
         return;
     }
-    g_instance = this;
+    g_controller = this;
     const AchievementConfig builtIn;
     leaderboards = {
         {LeaderboardNames::Main, Leaderboard{builtIn.KeyLeadBoardGooglePlayServiceId(),
@@ -35,14 +35,14 @@ void LeaderboardController::Awake() {
 }
 
 void LeaderboardController::Start() {
-    if (g_instance.Get() == this) {
+    if (g_controller.Get() == this) {
         StartCoroutine(Starting());
     }
 }
 
 void LeaderboardController::OnDestroy() {
-    if (g_instance.Get() == this) {
-        g_instance = nullptr;
+    if (g_controller.Get() == this) {
+        g_controller = nullptr;
     }
 }
 

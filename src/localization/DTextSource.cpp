@@ -73,7 +73,7 @@ uint32_t StringHash(const std::string& text) {
     return hash;
 }
 
-std::string Quoted(const std::string& name) {
+std::string QuotedName(const std::string& name) {
     return "\"" + name + "\"";
 }
 
@@ -199,7 +199,7 @@ void DTextSource::Load() {
     if (!text) {
         return;  // already logged
     }
-    const std::string prefix = "Localization resource " + Quoted(resource);
+    const std::string prefix = "Localization resource " + QuotedName(resource);
     if (text->find_first_not_of(" \t\r\n") == std::string::npos) {
         Engine::Log::Error(prefix + " is empty; the dictionary is empty");
         return;
@@ -267,8 +267,8 @@ void DTextSource::Load() {
         for (const std::string& extra : _extraKeys) {
             pugi::xml_attribute attribute = node.attribute(extra.c_str());
             if (!attribute) {
-                Engine::Log::Error(prefix + ": entry " + Quoted(node.name()) +
-                                   " lacks the key attribute " + Quoted(extra) +
+                Engine::Log::Error(prefix + ": entry " + QuotedName(node.name()) +
+                                   " lacks the key attribute " + QuotedName(extra) +
                                    "; the dictionary is empty");
                 Clear();
                 return;
@@ -281,7 +281,7 @@ void DTextSource::Load() {
             if (fallback) {
                 value = InnerMarkup(fallback);
             } else {
-                Engine::Log::Error(prefix + ": entry " + Quoted(node.name()) + " is empty in " +
+                Engine::Log::Error(prefix + ": entry " + QuotedName(node.name()) + " is empty in " +
                                    language + " and has no " + std::string(DEFAULT_LANGUAGE_CODE) +
                                    " text");
             }

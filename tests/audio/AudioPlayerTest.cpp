@@ -34,10 +34,6 @@ float CounterAt(int64_t i) {
     return static_cast<float>(i % 1000 + 1) / 2000.0f;
 }
 
-bool Silent(std::span<const float> block) {
-    return std::all_of(block.begin(), block.end(), [](float v) { return v == 0.0f; });
-}
-
 class Loopback : public testing::Test {
 protected:
     AudioSystem audio{AudioSettings::Loopback(Rate)};
@@ -54,7 +50,7 @@ protected:
 TEST_F(Loopback, APlayedClipIsHeardFromTheFirstSampleOfTheNextBlock) {
     auto player = audio.CreatePlayer();
     player->SetClip(CounterClip(Rate));
-    EXPECT_TRUE(Silent(Render(Block)));
+    EXPECT_TRUE(AudioTest::Silent(Render(Block)));
 
     player->Play();
     EXPECT_TRUE(player->IsPlaying());
@@ -139,7 +135,7 @@ TEST_F(Loopback, LoopingPlayerRepeatsUntilStopped) {
 
     player->Stop();
     EXPECT_FALSE(player->IsPlaying());
-    EXPECT_TRUE(Silent(Render(Block)));
+    EXPECT_TRUE(AudioTest::Silent(Render(Block)));
     EXPECT_EQ(player->TimeSamples(), 0);
 }
 
@@ -149,7 +145,7 @@ TEST_F(Loopback, OneShotEndsByItself) {
     player->Play();
     const auto out = Render(3000);
     EXPECT_FLOAT_EQ(out[2 * 1999], CounterAt(1999));
-    EXPECT_TRUE(Silent(std::span(out).subspan(2 * 2000)));
+    EXPECT_TRUE(AudioTest::Silent(std::span(out).subspan(2 * 2000)));
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_EQ(audio.PlayingCount(), 0);
 }
@@ -173,13 +169,13 @@ TEST_F(Loopback, MasterVolumeZeroSilencesEverything) {
     a->SetLoop(true);
     a->Play();
     b->Play();
-    EXPECT_FALSE(Silent(Render(Block)));
+    EXPECT_FALSE(AudioTest::Silent(Render(Block)));
 
     audio.SetMasterVolume(0.0f);
     EXPECT_FLOAT_EQ(audio.MasterVolume(), 0.0f);
     Render(Block);  // OpenAL fades a gain change over one block to avoid a click
     for (int frame = 0; frame < 5; ++frame) {
-        ASSERT_TRUE(Silent(Render(Block))) << "block " << frame;
+        ASSERT_TRUE(AudioTest::Silent(Render(Block))) << "block " << frame;
     }
     EXPECT_EQ(audio.PlayingCount(), 2);
 
@@ -199,7 +195,7 @@ TEST_F(Loopback, VolumeScalesAndMuteSilencesButKeepsTheVolume) {
 
     player->SetMute(true);
     Render(Block);
-    EXPECT_TRUE(Silent(Render(Block)));
+    EXPECT_TRUE(AudioTest::Silent(Render(Block)));
     EXPECT_TRUE(player->IsPlaying());
     EXPECT_FLOAT_EQ(player->Volume(), 0.5f);
 
@@ -241,7 +237,7 @@ TEST_F(Loopback, PauseHoldsThePositionAndResumeGoesOn) {
     player->Pause();
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_TRUE(player->IsPaused());
-    EXPECT_TRUE(Silent(Render(Block)));
+    EXPECT_TRUE(AudioTest::Silent(Render(Block)));
     EXPECT_EQ(player->TimeSamples(), Block);
     EXPECT_EQ(audio.PlayingCount(), 0);
 
@@ -265,7 +261,7 @@ TEST_F(Loopback, DestroyingAPlayerStopsItAtOnce) {
     EXPECT_EQ(audio.PlayingCount(), 1);
     player.reset();
     EXPECT_EQ(audio.PlayingCount(), 0);
-    EXPECT_TRUE(Silent(Render(Block)));
+    EXPECT_TRUE(AudioTest::Silent(Render(Block)));
 }
 
 TEST_F(Loopback, ChangingTheClipStopsAndPlaysTheNewOne) {
@@ -286,7 +282,7 @@ TEST_F(Loopback, AClipWrittenAfterItWasPlayedPlaysItsNewSamples) {
     auto player = audio.CreatePlayer();
     player->SetClip(clip);
     player->Play();
-    EXPECT_TRUE(Silent(Render(Block)));
+    EXPECT_TRUE(AudioTest::Silent(Render(Block)));
     const std::vector<float> voice(Block, 0.375f);
     clip->SetData(voice, 0);
     player->Stop();

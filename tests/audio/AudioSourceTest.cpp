@@ -20,15 +20,15 @@ using namespace Engine;
 
 namespace {
 
-constexpr int Rate = 48000;
-constexpr int Block = 800;
+constexpr int kRate = 48000;
+constexpr int kBlock = 800;
 
 std::shared_ptr<AudioClip> Ramp(int frames) {
     std::vector<float> samples(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
         samples[static_cast<size_t>(i)] = static_cast<float>(i % 100 + 1) / 200.0f;
     }
-    return std::make_shared<AudioClip>("ramp", 1, Rate, std::move(samples));
+    return std::make_shared<AudioClip>("ramp", 1, kRate, std::move(samples));
 }
 
 std::vector<float> ReadWav(const std::filesystem::path& path) {
@@ -43,15 +43,11 @@ std::vector<float> ReadWav(const std::filesystem::path& path) {
     return data;
 }
 
-bool Silent(std::span<const float> block) {
-    return std::all_of(block.begin(), block.end(), [](float v) { return v == 0.0f; });
-}
-
 // A headless world whose audio phase mixes through loopback and records what it mixed.
 class AudioWorld : public testing::Test {
 protected:
     Testing::TestWorld world{60};
-    AudioSystem audio{AudioSettings::Loopback(Rate)};
+    AudioSystem audio{AudioSettings::Loopback(kRate)};
     FileMicrophone microphone{{}, 60};
     AudioFrameHook hook{world.runtime(), audio, &microphone, 60};
     AudioTest::TempDir dir;
@@ -70,21 +66,21 @@ protected:
 
 TEST_F(AudioWorld, TheAudioPhaseRendersOneFrameOfSamplesPerFrame) {
     AudioSource* source = MakeSource("Beep source");
-    source->SetClip(Ramp(Rate));
+    source->SetClip(Ramp(kRate));
     source->Play();
     world.Frames(3);
     EXPECT_EQ(audio.RenderedFrames(), 3);
     const auto out = Recorded();
-    ASSERT_EQ(out.size(), 2u * 3 * Block);
+    ASSERT_EQ(out.size(), 2u * 3 * kBlock);
     // Started before the first frame, heard from its first sample on.
     EXPECT_NEAR(out[0], 1.0f / 200, 1e-4);
     EXPECT_NEAR(out[2 * 150], 51.0f / 200, 1e-4);
-    EXPECT_NEAR(source->Time(), 3.0 * Block / Rate, 1e-6);
+    EXPECT_NEAR(source->Time(), 3.0 * kBlock / kRate, 1e-6);
 }
 
 TEST_F(AudioWorld, DestroyingTheObjectStopsTheSound) {
     AudioSource* source = MakeSource("Loop source");
-    source->SetClip(Ramp(Rate));
+    source->SetClip(Ramp(kRate));
     source->SetLoop(true);
     source->Play();
     world.Frames(2);
@@ -94,10 +90,10 @@ TEST_F(AudioWorld, DestroyingTheObjectStopsTheSound) {
     EXPECT_EQ(audio.PlayingCount(), 0);
     world.Frames(1);
     const auto out = Recorded();
-    EXPECT_TRUE(Silent(std::span(out).subspan(2 * 3 * Block)));
+    EXPECT_TRUE(AudioTest::Silent(std::span(out).subspan(2 * 3 * kBlock)));
 
     AudioSource* other = MakeSource("Other source");
-    other->SetClip(Ramp(Rate));
+    other->SetClip(Ramp(kRate));
     other->Play();
     EXPECT_EQ(audio.PlayingCount(), 1);
     DestroyImmediate(&other->GetGameObject());
@@ -106,7 +102,7 @@ TEST_F(AudioWorld, DestroyingTheObjectStopsTheSound) {
 
 TEST_F(AudioWorld, DeactivatingTheObjectStopsIt) {
     AudioSource* source = MakeSource("Source");
-    source->SetClip(Ramp(Rate));
+    source->SetClip(Ramp(kRate));
     source->Play();
     world.Frames(1);
     source->GetGameObject().SetActive(false);
@@ -119,21 +115,21 @@ TEST_F(AudioWorld, SettingsSurviveUntilThereIsAClipAndAreHeard) {
     source->SetVolume(0.5f);
     source->SetPitch(1.25f);
     source->SetLoop(true);
-    source->SetClip(Ramp(Rate));
+    source->SetClip(Ramp(kRate));
     ASSERT_NE(source->Player(), nullptr);
     EXPECT_FLOAT_EQ(source->Player()->Volume(), 0.5f);
     EXPECT_FLOAT_EQ(source->Player()->Pitch(), 1.25f);
     EXPECT_TRUE(source->Player()->Loop());
     source->Play();
     world.Frames(1);
-    EXPECT_NEAR(source->Time(), 1.25 * Block / Rate, 1e-5);
+    EXPECT_NEAR(source->Time(), 1.25 * kBlock / kRate, 1e-5);
     EXPECT_NEAR(Recorded()[0], 0.5f / 200, 1e-4);
 }
 
 TEST_F(AudioWorld, AnAuthoredClipKeyLoadsAndPlaysOnAwake) {
     RegisterAudioAssets();
     std::filesystem::create_directories(dir / "Sounds");
-    AudioTest::WriteSound(dir / "Sounds/Boing.wav", std::vector<float>(4800, 0.25f), 1, Rate,
+    AudioTest::WriteSound(dir / "Sounds/Boing.wav", std::vector<float>(4800, 0.25f), 1, kRate,
                           SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     Content::SetRoots({dir / ""});
     const TemplateAsset asset{"templates/Boing.json", nlohmann::json::parse(R"({
@@ -167,7 +163,7 @@ TEST(AudioSourceWithoutAudio, KeepsItsSettingsAndStaysSilent) {
     Testing::TestWorld world;
     ASSERT_EQ(AudioSystem::Current(), nullptr);
     auto* source = GameObject::Create("Source")->AddComponent<AudioSource>();
-    source->SetClip(Ramp(Rate));
+    source->SetClip(Ramp(kRate));
     source->SetVolume(0.25f);
     source->Play();
     world.Frames(2);

@@ -3,6 +3,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <numbers>
@@ -98,6 +99,10 @@ double ToneLevel(std::span<const float> interleaved, double hz, int frequency) {
         im -= interleaved[2 * i] * std::sin(w * static_cast<double>(i));
     }
     return 2.0 * std::sqrt(re * re + im * im) / static_cast<double>(frames);
+}
+
+bool Silent(std::span<const float> samples) {
+    return std::all_of(samples.begin(), samples.end(), [](float v) { return v == 0.0f; });
 }
 
 }  // namespace AudioTest

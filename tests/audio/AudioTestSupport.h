@@ -40,6 +40,8 @@ void WriteSound(const std::filesystem::path& path, std::span<const float> data, 
                 int frequency, int format);
 /// Frequency estimated from rising zero crossings of one channel of an interleaved signal.
 double ZeroCrossingHz(std::span<const float> interleaved, int channels, int frequency);
+/// Whether every sample is exactly zero.
+bool Silent(std::span<const float> samples);
 /// Magnitude of one frequency in the left channel (Goertzel), normalised to amplitude.
 double ToneLevel(std::span<const float> interleaved, double hz, int frequency);
 

@@ -11,7 +11,7 @@ using Engine::LogLevel;
 using Testing::LocalizationTest;
 
 constexpr const char* kDuplicate = "В словаре локализации есть дубликаты! Они будут пропущены.";
-constexpr const char* kMissing = "Не найден ключ локализации: ";
+constexpr const char* kMissingKey = "Не найден ключ локализации: ";
 constexpr const char* kUnknownLanguage =
     "Язык сменён на неизвестый, будет использован язык по умолчанию.";
 
@@ -45,7 +45,7 @@ TEST_F(DTextSourceTest, RussianDeviceWithEnglishRussianFile) {
     EXPECT_EQ(source.GetLocalText("only_en"), "");
     ASSERT_NE(log.Last(), nullptr);
     EXPECT_EQ(log.Last()->level, LogLevel::Error);
-    EXPECT_EQ(log.Last()->message, std::string(kMissing) + "[only_en]");
+    EXPECT_EQ(log.Last()->message, std::string(kMissingKey) + "[only_en]");
 }
 
 TEST_F(DTextSourceTest, UnsupportedDeviceLanguageUsesEnglish) {
@@ -114,7 +114,7 @@ TEST_F(DTextSourceTest, KeyAttributesMakeMultiPartKeys) {
     log.Clear();
     EXPECT_EQ(source.GetLocalText("a", "b"), "");
     ASSERT_NE(log.Last(), nullptr);
-    EXPECT_EQ(log.Last()->message, std::string(kMissing) + "[a], b");
+    EXPECT_EQ(log.Last()->message, std::string(kMissingKey) + "[a], b");
     EXPECT_EQ(source.GetLocalText("title"), "");  // a one-part key is a different key
 }
 
@@ -179,7 +179,7 @@ TEST_P(DTextSourceBadInputTest, LeavesAnEmptyDictionary) {
     EXPECT_EQ(log.Count(LogLevel::Error, GetParam().error), 1) << GetParam().name;
     log.Clear();
     EXPECT_EQ(source.GetLocalText("a"), "");
-    EXPECT_EQ(log.Count(LogLevel::Error, std::string(kMissing) + "[a]"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, std::string(kMissingKey) + "[a]"), 1);
     EXPECT_EQ(source.GetLocalText(0), "");
 }
 

@@ -14,7 +14,7 @@ namespace {
 TEST(DictionaryCorpusReplayTest, EveryCorpusInputLoads) {
     const std::filesystem::path corpus = GW_LOCALIZATION_FUZZ_CORPUS;
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
-    int replayed = Testing::ReplayCorpus(corpus, LoadDictionaryFromFuzzInput);
+    int replayed = ::Testing::ReplayCorpus(corpus, LoadDictionaryFromFuzzInput);
     Engine::Log::SetConsoleEnabled(true);
     EXPECT_GT(replayed, 0);
 }

@@ -15,7 +15,7 @@ using namespace Engine;
 
 namespace {
 
-class Stretch : public StateBehaviour {
+class StretchState : public StateBehaviour {
 public:
     void OnStateEnter(Animator& a, const AnimatorStateInfo& s) override {
         a.SetSpeed(s.length / (a.GetFloat("Duration") * 0.9f));
@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         Content::SetRoots({GW_CONTENT_SOURCE_DIR});
         StateBehaviourRegistry::Register("ModelBehaviour",
-                                         [] { return std::make_unique<Stretch>(); });
+                                         [] { return std::make_unique<StretchState>(); });
         root = GameObject::Create("Icon");
         GameObject* modelObject = GameObject::Create("Model", root);
         animator = modelObject->AddComponent<ModelAnimator>();

@@ -28,7 +28,7 @@ struct AudioSystem::Buffer {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
 // Live systems, newest last; tests make one inside another.
 std::vector<AudioSystem*>& LiveSystems() {
@@ -74,7 +74,7 @@ struct AudioSystem::Impl {
     LPALCRENDERSAMPLESSOFT render = nullptr;
     std::vector<float> mix;
     std::unordered_map<uint64_t, CachedBuffer> buffers;
-    Clock::time_point clockStart;
+    WallClock::time_point clockStart;
     int64_t clockRendered = 0;
     WavRecorder recorder;
     // Set for a recordable device: the mix above is streamed to it.
@@ -198,7 +198,7 @@ AudioSystem::AudioSystem(const AudioSettings& settings)
                 "; the app goes on without sound");
             _impl->OpenLoopback(frequency);
             _frequency = frequency;
-            _impl->clockStart = Clock::now();
+            _impl->clockStart = WallClock::now();
         }
     } else {
         _impl->OpenLoopback(frequency);
@@ -277,7 +277,7 @@ void AudioSystem::Update() {
             return std::span<const float>(_impl->mix);
         });
     } else if (_output == AudioOutput::Device && !_hasDevice && _impl->context) {
-        const auto elapsed = Clock::now() - _impl->clockStart;
+        const auto elapsed = WallClock::now() - _impl->clockStart;
         const int64_t due = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() *
                             _frequency / 1000000;
         int64_t behind = due - _impl->clockRendered;

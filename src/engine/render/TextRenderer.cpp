@@ -48,7 +48,7 @@ bool IsOpening(char32_t c) {
 
 constexpr int kMaxTextureSide = 4096;
 
-unsigned ToByte(float v) {
+unsigned ToColorByte(float v) {
     return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
@@ -454,10 +454,10 @@ void TextRenderer::Rasterise(Renderer2D& renderer, const TextLayout& layout, boo
     // Premultiplied, so overlapping glyphs of different colours composite correctly.
     std::vector<uint8_t> texels(static_cast<size_t>(w) * h * 4, 0);
     for (const Placed& p : placed) {
-        const unsigned alpha = ToByte(p.color.a);
-        const unsigned rgb[3] = {silhouette ? alpha : ToByte(p.color.r * p.color.a),
-                                 silhouette ? alpha : ToByte(p.color.g * p.color.a),
-                                 silhouette ? alpha : ToByte(p.color.b * p.color.a)};
+        const unsigned alpha = ToColorByte(p.color.a);
+        const unsigned rgb[3] = {silhouette ? alpha : ToColorByte(p.color.r * p.color.a),
+                                 silhouette ? alpha : ToColorByte(p.color.g * p.color.a),
+                                 silhouette ? alpha : ToColorByte(p.color.b * p.color.a)};
         const int x0 = p.x - minX, y0 = p.y - minY;
         const int xEnd = std::min(p.glyph->width, w - x0), yEnd = std::min(p.glyph->height, h - y0);
         for (int y = 0; y < yEnd; ++y) {
