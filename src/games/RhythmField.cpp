@@ -42,7 +42,7 @@ Engine::Transform* TransformOf(const Engine::Component* c) {
 
 RhythmField::RhythmField()
     : _ball(Engine::Primitives::Sphere(kBallRadius, 20, 12)),
-      _trailBead(Engine::Primitives::Sphere(1, 8, 5)),
+      _trailBead(Engine::Primitives::Sphere(1, 10, 6)),
       _sky(InsideOut(Engine::Primitives::Sphere(kSkyRadius, 24, 14))),
       // The slab's top face is the panel's origin, so the ball lands on it.
       _glowPart(Shifted(Engine::Primitives::Box({kGlowSize, 0.06f, kGlowSize}),
@@ -159,11 +159,12 @@ const Engine::Scene3D& RhythmField::BuildScene(const RhythmGame& game) {
             _ball, Engine::Matrix4x4::TRS(centre, Engine::Quaternion::Identity(), scale),
             ToScene(game.BallMaterial())));
         const Engine::Color head = game.TrailStartColor();
+        // Beads keep the trail's colour and shrink away: mixed towards the sky, a warm colour
+        // turns muddy on the way (no blending to fade them out).
         for (size_t k = 1; k < _trail.size(); ++k) {
             const float f = static_cast<float>(k) / kTrailLength;
-            const float size = kBallRadius * 0.8f * (1 - f);
-            Engine::SceneMaterial glow{Engine::Color::Black(),
-                                       Engine::Color::Lerp(head, Scaled(sky, 0.8f), f)};
+            const float size = kBallRadius * 0.75f * (1 - f);
+            Engine::SceneMaterial glow{Engine::Color::Black(), Scaled(head, 1 - 0.3f * f)};
             scene.meshes.push_back(Engine::SceneMesh::Plain(
                 _trailBead,
                 Engine::Matrix4x4::TRS(_trail[k], Engine::Quaternion::Identity(),
