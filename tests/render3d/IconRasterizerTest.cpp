@@ -162,7 +162,8 @@ TEST(IconRasterizer, SameSceneGivesSameBytesOnAnyThread) {
 
 TEST(IconRasterizer, OnlyOneRasterizerGrowsForOneBigIconAFrame) {
     // A big live icon among small ones, frame after frame on a pool: whichever thread draws it,
-    // only one rasteriser holds room for it, so memory stays flat over a long session.
+    // only one rasteriser holds room for it (for a good part of it: tall pictures are drawn in
+    // bands), so memory stays flat over a long session.
     auto model = Parse(Scene(kBall));
     std::vector<IconInstance> icons;
     for (int i = 0; i < 6; ++i) {
@@ -173,7 +174,7 @@ TEST(IconRasterizer, OnlyOneRasterizerGrowsForOneBigIconAFrame) {
     auto bigOnes = [] {
         const auto capacities = IconRenderer::RasterizerCapacities();
         return std::count_if(capacities.begin(), capacities.end(),
-                             [](size_t c) { return c >= size_t{kBig} * kBig; });
+                             [](size_t c) { return c >= size_t{kBig} * 100; });
     };
     const auto before = bigOnes();
     IconRenderPool pool(3);

@@ -361,6 +361,9 @@ __attribute__((target("avx2"))) void ResolveShortAvx2(uint32_t* samples, int16_t
     ResolveSpan(samples, depth, count - x, out);
 }
 
+// Icons taller than this many pixels are drawn in bands.
+constexpr int kTallestWhole = 160;
+
 // Full detail from this radius on screen (pixels), the middle level from the second.
 constexpr float kFullDetailPixels = 26.0f;
 constexpr float kMiddleDetailPixels = 9.0f;
@@ -591,7 +594,21 @@ size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target,
         target.Resize(width, height);
     }
     int bits = target.depthBits <= 16 ? 16 : (target.depthBits <= 24 ? 24 : 32);
-    Prepare(width, height, bits, 0, height);
+    // Taller pictures are drawn in bands, so that no thread's buffers grow past a band's worth
+    // (each keeps them at the largest size it ever drew). Bands are the same bytes as the whole.
+    const int bands = (height + kTallestWhole - 1) / kTallestWhole;
+    if (bands > 1) {
+        // Projection reads the picture size; each band sizes the buffers.
+        _width = width;
+        _height = height;
+        _banded.width = width;
+        _banded.height = height;
+        _banded.depthBits = bits;
+        _banded.vertices.clear();
+        _banded.triangles.clear();
+    } else {
+        Prepare(width, height, bits, 0, height);
+    }
 
     const Camera3D& cam = instance.camera;
     Matrix4x4 view = Matrix4x4::LookAt(cam.position, cam.target, cam.up);
@@ -611,12 +628,16 @@ size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target,
         }
         const Matrix4x4& world = _world[pi];
         const Mesh& mesh = model.meshes[part.lods[PickLevel(part, world, cam, pixelsPerUnit)]];
-        _vertices.resize(mesh.positions.size());
+        const size_t base = bands > 1 ? _banded.vertices.size() : 0;
+        std::vector<ClipVertex>& store = bands > 1 ? _banded.vertices : _vertices;
+        store.resize(base + mesh.positions.size());
+        const ClipVertex* shadedVertices = store.data() + base;
         SceneMaterial material;
         material.color = part.color;
         int shaded = ShadeVertices(mesh, 0, mesh.positions.size(), viewProj, world, material,
-                                   lighting, _vertices.data());
+                                   lighting, store.data() + base);
         if (shaded == kShadedFlat) {
+            store.resize(base);
             continue;
         }
         const bool mirrored = shaded == kShadedMirrored;
@@ -625,23 +646,44 @@ size_t IconRasterizer::Render(const IconInstance& instance, RgbaTexture& target,
             uint32_t ia = idx[t];
             uint32_t ib = idx[mirrored ? t + 2 : t + 1];
             uint32_t ic = idx[mirrored ? t + 1 : t + 2];
-            const ClipVertex& a = _vertices[ia];
-            const ClipVertex& b = _vertices[ib];
-            const ClipVertex& c = _vertices[ic];
+            const ClipVertex& a = shadedVertices[ia];
+            const ClipVertex& b = shadedVertices[ib];
+            const ClipVertex& c = shadedVertices[ic];
             if (a.code & b.code & c.code & 63) {
                 continue;
             }
+            const auto at = [base](uint32_t i) { return static_cast<uint32_t>(base) + i; };
             if (!((a.code | b.code | c.code) & kNeedsClip)) {
                 float area = (b.sx - a.sx) * (c.sy - a.sy) - (c.sx - a.sx) * (b.sy - a.sy);
                 if (area >= 0) {
                     continue;  // faces away (see DrawTriangle)
                 }
+                if (bands > 1) {
+                    int rowMin = std::max(FloorToInt(std::min({a.sy, b.sy, c.sy})), 0);
+                    int rowMax = std::min(FloorToInt(std::max({a.sy, b.sy, c.sy})), height - 1);
+                    if (rowMin <= rowMax) {
+                        _banded.triangles.push_back(
+                            {at(ia), at(ib), at(ic), rowMin, rowMax, false});
+                    }
+                    continue;
+                }
                 const ClipVertex* v[3] = {&a, &b, &c};
                 DrawTriangle(v);
+            } else if (bands > 1) {
+                _banded.triangles.push_back({at(ia), at(ib), at(ic), 0, height - 1, true});
             } else {
                 DrawClipped(a, b, c);
             }
         }
+    }
+    if (bands > 1) {
+        // Triangles across a band's edge count in each band they reach.
+        const int rows = (height + bands - 1) / bands;
+        size_t drawn = 0;
+        for (int r = 0; r < height; r += rows) {
+            drawn += RenderRows(_banded, target, r, std::min(height, r + rows));
+        }
+        return drawn;
     }
     Resolve(target);
     return _drawn;

@@ -93,6 +93,7 @@ private:
     std::vector<ClipVertex> _vertices;
     std::vector<Matrix4x4> _world;
     std::vector<uint8_t> _mirrored;  // per vertex of the scene mesh being prepared
+    PreparedScene _banded;           // a tall icon, drawn band by band
 };
 
 }  // namespace Engine
