@@ -84,26 +84,7 @@ void RewardedInterAdPopup::SetCounter(const std::string& counterKey, int value) 
 
 void RewardedInterAdPopup::Open(std::function<void()> opened) {
     Engine::Tweens().Kill(Id());
-    if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
-        Engine::Tweens()
-            .To([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f,
-                0.25f)
-            .SetTarget(this);
-    }
-    Engine::RectTransform* base = _popupBase.Get();
-    if (!base) {
-        opened();
-        return;
-    }
-    Engine::Tweens()
-        .To([base] { return base->AnchoredPosition().y; },
-            [base](float y) {
-                base->SetAnchoredPosition({base->AnchoredPosition().x, y});
-            },
-            _defaultBaseY, 0.25f)
-        .SetEase(Engine::Ease::OutBack)
-        .SetTarget(this)
-        .OnComplete(std::move(opened));
+    Animate(1.0f, _defaultBaseY, 0.25f, Engine::Ease::OutBack, std::move(opened));
 }
 
 void RewardedInterAdPopup::Close(std::function<void()> closed) {
@@ -115,21 +96,25 @@ void RewardedInterAdPopup::Close(std::function<void()> closed) {
     if (Engine::Button* cancel = _cancelButton.Get()) {
         cancel->SetInteractable(false);
     }
-    if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
-        Engine::Tweens()
-            .To([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 0.0f,
-                0.15f)
-            .SetTarget(this);
-    }
-    auto finish = [this, closed = std::move(closed)] {
+    Animate(0.0f, kHiddenY, 0.15f, Engine::Ease::OutCubic, [this, closed = std::move(closed)] {
         if (closed) {
             closed();
         }
         Engine::Destroy(&GetGameObject());
-    };
+    });
+}
+
+void RewardedInterAdPopup::Animate(float alpha, float baseY, float duration, Engine::Ease ease,
+                                   std::function<void()> done) {
+    if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
+        Engine::Tweens()
+            .To([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, alpha,
+                duration)
+            .SetTarget(this);
+    }
     Engine::RectTransform* base = _popupBase.Get();
     if (!base) {
-        finish();
+        done();
         return;
     }
     Engine::Tweens()
@@ -137,10 +122,10 @@ void RewardedInterAdPopup::Close(std::function<void()> closed) {
             [base](float y) {
                 base->SetAnchoredPosition({base->AnchoredPosition().x, y});
             },
-            kHiddenY, 0.15f)
-        .SetEase(Engine::Ease::OutCubic)
+            baseY, duration)
+        .SetEase(ease)
         .SetTarget(this)
-        .OnComplete(std::move(finish));
+        .OnComplete(std::move(done));
 }
 
 void RewardedInterAdPopup::Cancel() {

@@ -5,6 +5,7 @@
 
 #include "ads/RewardedInterstitialAdsConfig.h"
 #include "engine/core/Component.h"
+#include "engine/tween/Easing.h"
 
 namespace Engine {
 class Button;
@@ -33,6 +34,10 @@ protected:
 private:
     void Open(std::function<void()> opened);
     void Close(std::function<void()> closed);
+    /// Fades the popup to `alpha` while its base slides to `baseY`; `done` runs at the end, or
+    /// at once without a base.
+    void Animate(float alpha, float baseY, float duration, Engine::Ease ease,
+                 std::function<void()> done);
     void Cancel();
     Engine::Task Countdown(int time, std::string counterKey);
     Engine::Task FitFontSizes();
