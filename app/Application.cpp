@@ -69,8 +69,10 @@ void TuneAllocator() {
 Application::Application(Options options)
     : _options(std::move(options)), _log(std::make_shared<std::vector<Engine::LogEntry>>()) {
     TuneAllocator();
-    auto log = _log;
-    _sink = Engine::Log::AddSink([log](const Engine::LogEntry& e) { log->push_back(e); });
+    if (_options.keepLogLines) {
+        auto log = _log;
+        _sink = Engine::Log::AddSink([log](const Engine::LogEntry& e) { log->push_back(e); });
+    }
     InitContentRoots(_options);
     if (_options.dataDir.empty()) {
         _options.dataDir = Platform::System::SystemDevice::DefaultDataPath();
@@ -103,7 +105,9 @@ Application::~Application() {
     _http.reset();
     _volumeLink.reset();
     _audio.reset();
-    Engine::Log::RemoveSink(_sink);
+    if (_sink) {
+        Engine::Log::RemoveSink(*_sink);
+    }
 }
 
 bool Application::CreateDevice() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,7 @@ public:
     Platform::Sim::SimAdsSdk* SimAds() { return _ads.get(); }
     Platform::Sim::SimConsentSdk* SimConsent() { return _consent.get(); }
 
-    /// Every log line of the process so far.
+    /// Every log line of the process so far (none without `Options::keepLogLines`).
     const std::vector<Engine::LogEntry>& LogLines() const { return *_log; }
     /// Why Start refused to run (another instance holds the data folder, or a headless run
     /// cannot write it), or empty.
@@ -130,7 +131,7 @@ private:
     std::unique_ptr<Velvik::Core::Services::NativeVolume::OutputVolumeLink> _volumeLink;
     std::shared_ptr<std::vector<Engine::LogEntry>> _log;
     size_t _logStart = 0;
-    int _sink = 0;
+    std::optional<int> _sink;
     std::function<void(Engine::Runtime*)> _runtimeHook;
 };
 

@@ -33,6 +33,9 @@ struct Options {
     /// On a data folder that cannot be written, go on in memory and tell the user (the window)
     /// rather than refuse to start (a headless run, whose results could not be kept).
     bool inMemoryWhenUnwritable = false;
+    /// Keep every log line for the scenario conditions and tests that read them (`LogLines`).
+    /// The window and the monkey read none, and over a long session they would pile up.
+    bool keepLogLines = true;
 };
 
 /// Parses argv; on a bad command line returns none with `error` set.

@@ -149,10 +149,12 @@ int main(int argc, char** argv) {
         return ValidateContent(*options);
     }
     if (options->headless) {
+        options->keepLogLines = options->monkeyEvents == 0;
         return RunScenario(*options);
     }
     if (auto window = TryWindow()) {
         options->inMemoryWhenUnwritable = true;
+        options->keepLogLines = false;
         return WindowLoop::Run(*options, *window);
     }
     return RunTour(*options);
