@@ -185,6 +185,23 @@ TEST_F(Loopback, MasterVolumeZeroSilencesEverything) {
     EXPECT_FLOAT_EQ(Render(Block)[0], CounterAt(at) + b->Clip()->Data()[b->TimeSamples() - Block]);
 }
 
+TEST_F(Loopback, AVolumeSetBeforeAnythingPlayedHoldsForTheFirstSound) {
+    // Until a clip or player needs OpenAL the mix is silence made without it; the volume set
+    // meanwhile must reach it when it comes.
+    audio.SetMasterVolume(0.5f);
+    const auto quiet = Render(Block);
+    EXPECT_EQ(quiet.size(), static_cast<size_t>(Block) * 2);
+    EXPECT_TRUE(AudioTest::Silent(quiet));
+
+    auto player = audio.CreatePlayer();
+    player->SetClip(CounterClip(Rate));
+    player->Play();
+    const auto out = Render(Block);
+    for (int i = 0; i < Block; ++i) {
+        ASSERT_NEAR(out[2 * i], 0.5f * CounterAt(i), 1e-6f) << "frame " << i;
+    }
+}
+
 TEST_F(Loopback, VolumeScalesAndMuteSilencesButKeepsTheVolume) {
     auto player = audio.CreatePlayer();
     player->SetClip(CounterClip(Rate));

@@ -83,8 +83,13 @@ struct AudioSystem::Impl {
     int sweepCountdown = SweepInterval;
     bool warnedVoices = false;
     bool warnedDisconnect = false;
+    // A deferred loopback context and what it is made with (see OpenLoopback).
+    bool contextDeferred = false;
+    int deferredFrequency = 0;
 
-    bool OpenLoopback(int frequency) {
+    // With `defer`, the context (most of the 8 MB a loopback costs, for its 256 voices) is made
+    // when the first clip or player needs it: a run that plays nothing mixes silence without it.
+    bool OpenLoopback(int frequency, bool defer = false) {
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
             Log::Error("Audio: OpenAL has no loopback device (ALC_SOFT_loopback); no sound");
             return false;
@@ -98,6 +103,26 @@ struct AudioSystem::Impl {
             Log::Error("Audio: the OpenAL loopback device could not be opened; no sound");
             return false;
         }
+        loopback = true;
+        if (defer) {
+            auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+                alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+            if (supported && !supported(device, frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+                Log::Error("Audio: the loopback device refused " + std::to_string(frequency) +
+                           " Hz stereo float output; no sound");
+                alcCloseDevice(device);
+                device = nullptr;
+                return false;
+            }
+            contextDeferred = true;
+            deferredFrequency = frequency;
+            return true;
+        }
+        return CreateLoopbackContext(frequency);
+    }
+
+    bool CreateLoopbackContext(int frequency) {
+        contextDeferred = false;
         // Float output, no limiter: the mix comes out exactly as summed, and the WAV writer
         // does the clipping. HRTF off: every sound here is 2D. No effect sends: none is used,
         // and each voice would carry their state (0.8 MB for the context's 256 voices).
@@ -114,7 +139,6 @@ struct AudioSystem::Impl {
                                      ALC_OUTPUT_LIMITER_SOFT,
                                      ALC_FALSE,
                                      0};
-        loopback = true;
         if (!CreateContext(attributes)) {
             Log::Error("Audio: the loopback device refused " + std::to_string(frequency) +
                        " Hz stereo float output; no sound");
@@ -201,8 +225,8 @@ AudioSystem::AudioSystem(const AudioSettings& settings)
             _impl->clockStart = WallClock::now();
         }
     } else {
-        _impl->OpenLoopback(frequency);
-        _hasDevice = _impl->context != nullptr;
+        _impl->OpenLoopback(frequency, true);
+        _hasDevice = _impl->device != nullptr;
         _frequency = frequency;
     }
 }
@@ -342,9 +366,20 @@ void AudioSystem::SweepBuffers() {
     std::erase_if(_impl->buffers, [](const auto& entry) { return entry.second.clip.expired(); });
 }
 
+bool AudioSystem::EnsureContext() {
+    if (!_impl->context && _impl->contextDeferred && _impl->device) {
+        if (_impl->CreateLoopbackContext(_impl->deferredFrequency)) {
+            alListenerf(AL_GAIN, _masterVolume);
+        } else {
+            _hasDevice = false;
+        }
+    }
+    return _impl->context != nullptr;
+}
+
 std::shared_ptr<AudioSystem::Buffer> AudioSystem::BufferFor(
     const std::shared_ptr<AudioClip>& clip) {
-    if (!clip || !_impl->context || clip->Samples() == 0) {
+    if (!clip || clip->Samples() == 0 || !EnsureContext()) {
         return nullptr;
     }
     MakeCurrent();
@@ -388,7 +423,7 @@ uint32_t AudioSystem::BufferId(const Buffer& buffer) {
 }
 
 uint32_t AudioSystem::CreateSource() {
-    if (!_impl->context) {
+    if (!EnsureContext()) {
         return 0;
     }
     MakeCurrent();

@@ -102,6 +102,8 @@ private:
 
     void MakeCurrent() const;
     /// The OpenAL buffer that plays `clip` as it is now (uploaded again after a change).
+    /// Makes a deferred loopback context; false when there is none.
+    bool EnsureContext();
     std::shared_ptr<Buffer> BufferFor(const std::shared_ptr<AudioClip>& clip);
     static uint32_t BufferId(const Buffer& buffer);
     uint32_t CreateSource();
