@@ -55,12 +55,12 @@ constexpr const char* kDefaultDevice = "devices/Default.json";
 
 namespace {
 // Pictures, text textures and decoded sounds come and go with screens. Fixed thresholds keep
-// every block from 64 KiB up in its own mapping, handed back when freed; the allocator would
+// every block from 32 KiB up in its own mapping, handed back when freed; the allocator would
 // otherwise raise the threshold after the first such free and leave later ones in the heap.
 void TuneAllocator() {
     static std::once_flag once;
     std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024);
         mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     });
 }

@@ -119,7 +119,10 @@ std::shared_ptr<Engine::RgbaTexture> ModelIcon::GetTexture(Engine::Vector2 size)
     }
     _currentTexture = std::make_shared<Engine::RgbaTexture>();
     _currentTexture->depthBits = depth;
-    _currentTexture->Resize(width, height);
+    // The pixels come with the first picture: an icon that is never on the screen (a row
+    // below the fold) costs none.
+    _currentTexture->width = width;
+    _currentTexture->height = height;
     if (Engine::ModelCamera* camera = modelCamera.Get()) {
         camera->SetTargetTexture(_currentTexture);
     } else {

@@ -25,7 +25,8 @@ class ModelIcon : public Engine::Component {
     GW_COMPONENT(ModelIcon, Engine::Component)
 public:
     /// Made on the first call with `size` cut towards zero; later calls return that texture
-    /// whatever size they ask for.
+    /// whatever size they ask for. Its pixels come with the camera's first picture (until then
+    /// `pixels` is empty and `contentHash` 0).
     std::shared_ptr<Engine::RgbaTexture> GetTexture(Engine::Vector2 size);
     /// Each light keeps its colour's hue and value at full saturation (white becomes red).
     void SetLightsColors(Engine::Color bottomLightColor, Engine::Color topLightColor);

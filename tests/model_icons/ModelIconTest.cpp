@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "catalogue/ModelIcon.h"
 #include "engine/render3d/Animator.h"
@@ -58,6 +59,25 @@ TEST_F(ModelIconTexture, DrawsOnlyWhileItsObjectIsActive) {
     icon->GetGameObject().SetActive(true);
     world.Frames(1);
     EXPECT_NE(texture->contentHash, playing);
+}
+
+TEST_F(ModelIconTexture, AnIconNeverShownHoldsNoPixels) {
+    // Rows below the fold make their icons hidden; only a first picture brings the pixels.
+    ModelIcon* icon = MakeIcon();
+    auto texture = icon->GetTexture(Vector2(48, 40));
+    icon->GetGameObject().SetActive(false);
+    world.Frames(3);
+    EXPECT_EQ(texture->width, 48);
+    EXPECT_EQ(texture->height, 40);
+    EXPECT_TRUE(texture->pixels.empty());
+    EXPECT_EQ(texture->contentHash, 0u);
+
+    icon->GetGameObject().SetActive(true);
+    world.Frames(2);  // it starts, then its camera draws
+    EXPECT_NE(texture->contentHash, 0u);
+    ASSERT_EQ(texture->pixels.size(), 48u * 40u * 4u);
+    EXPECT_TRUE(std::any_of(texture->pixels.begin(), texture->pixels.end(),
+                            [](uint8_t b) { return b != 0; }));
 }
 
 struct LightCase {
