@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -133,6 +134,29 @@ TEST_F(MenuScreensTest, EveryTitleFitsItsTileOnASmallScreenInEveryLanguage) {
             EXPECT_TRUE(layout->fits) << language << ": " << title->GetText();
             EXPECT_LE(layout->lines.size(), 2u) << language << ": " << title->GetText();
         }
+    }
+    DTools::SystemLanguageProvider::Set(nullptr);
+}
+
+// The longest header title (Russian) once ran into the settings gear at its right.
+TEST_F(MenuScreensTest, TheHeaderTitleKeepsClearOfTheSettingsGearInEveryLanguage) {
+    for (const char* language :
+         {"English", "Russian", "German", "Portuguese", "Japanese", "ChineseSimplified"}) {
+        DTools::SystemLanguageProvider::Set([language] { return std::string(language); });
+        Restart();
+        SkipLoading();
+        Frames(3);
+        auto* title = Open()->GetGameObject().Find("Header/Title");
+        auto* gear = Open()->GetGameObject().Find("Header/PrivacyButton");
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(gear, nullptr);
+        std::array<Engine::Vector3, 4> titleCorners{}, gearCorners{};
+        Rect(title)->GetWorldCorners(titleCorners);
+        Rect(gear)->GetWorldCorners(gearCorners);
+        EXPECT_LT(titleCorners[2].x, gearCorners[0].x) << language;
+        auto layout = title->GetComponent<Engine::Text>()->GetLayout();
+        EXPECT_TRUE(layout->fits) << language;
+        EXPECT_EQ(layout->lines.size(), 1u) << language;
     }
     DTools::SystemLanguageProvider::Set(nullptr);
 }
