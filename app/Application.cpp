@@ -57,11 +57,14 @@ namespace {
 // Pictures, text textures and decoded sounds come and go with screens. Fixed thresholds keep
 // every block from 32 KiB up in its own mapping, handed back when freed; the allocator would
 // otherwise raise the threshold after the first such free and leave later ones in the heap.
+// Threads share two arenas: each arena keeps free pages of its own, and the icon helpers
+// allocate little once their rasterisers have grown.
 void TuneAllocator() {
     static std::once_flag once;
     std::call_once(once, [] {
         mallopt(M_MMAP_THRESHOLD, 32 * 1024);
         mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        mallopt(M_ARENA_MAX, 2);
     });
 }
 }  // namespace
