@@ -17,6 +17,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiQuery.h"
 #include "games/RhythmGame.h"
+#include "games/RhythmSteering.h"
 #include "games/RhythmTrackPanel.h"
 
 namespace Gigglewick::Shell {
@@ -91,13 +92,8 @@ void RhythmCommands::Register(ScenarioRunner& runner, Application& app, UiComman
             }
             float delta = 0;
             if (g && g->Inited() && g->ball) {
-                if (RhythmTrackPanel* next = g->Target()) {
-                    const float dx =
-                        next->GetGameObject().GetTransform().Position().x - g->ball->Position().x;
-                    delta = std::clamp(
-                        dx / g->ballSensitivity * static_cast<float>(Engine::Screen::Width()),
-                        -kMaxStepPixels, kMaxStepPixels);
-                }
+                delta =
+                    SteeringDrag(*g, static_cast<float>(Engine::Screen::Width()), kMaxStepPixels);
                 // The first drag starts the run, so it must move the pointer at all.
                 if (!g->Started() && !g->Stopped() && std::fabs(delta) < 1) {
                     delta = 1;

@@ -19,6 +19,7 @@
 #include "games/RhythmField.h"
 #include "games/RhythmGame.h"
 #include "games/RhythmGamesConfig.h"
+#include "games/RhythmSteering.h"
 #include "games/RhythmTrackPanel.h"
 #include "tests/support/TestWorld.h"
 
@@ -50,13 +51,7 @@ struct Run {
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) {
             if (game->Inited() && !game->Stopped()) {
-                float delta = 0;
-                if (RhythmTrackPanel* next = game->Target()) {
-                    const float dx = next->GetGameObject().GetTransform().Position().x -
-                                     game->ball->Position().x;
-                    delta = std::clamp(dx / game->ballSensitivity * 540.0f, -30.0f, 30.0f);
-                }
-                game->MoveBall(delta);
+                game->MoveBall(SteeringDrag(*game, 540.0f));
             }
             world->Frames(1);
             field.Advance(*game);

@@ -26,6 +26,7 @@
 #include "games/RhythmGame.h"
 #include "games/RhythmGamesConfig.h"
 #include "games/RhythmPlay.h"
+#include "games/RhythmSteering.h"
 #include "games/RhythmTrackPanel.h"
 #include "ui/UIService.h"
 
@@ -123,15 +124,8 @@ struct PlayApp {
         if (game->Stopped()) {
             return;
         }
-        float delta = 0;
-        if (Gigglewick::RhythmTrackPanel* next = game->Target()) {
-            const float dx =
-                next->GetGameObject().GetTransform().Position().x - game->ball->Position().x;
-            delta =
-                std::clamp(dx / game->ballSensitivity * static_cast<float>(Engine::Screen::Width()),
-                           -30.0f, 30.0f);
-        }
-        game->MoveBall(delta);
+        game->MoveBall(
+            Gigglewick::SteeringDrag(*game, static_cast<float>(Engine::Screen::Width())));
     }
     void Frame() {
         Steer();

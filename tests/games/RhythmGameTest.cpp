@@ -20,6 +20,7 @@
 #include "engine/ui/Screen.h"
 #include "games/RhythmGame.h"
 #include "games/RhythmGamesConfig.h"
+#include "games/RhythmSteering.h"
 #include "games/RhythmTrack.h"
 #include "games/RhythmTrackPanel.h"
 #include "tests/support/TestWorld.h"
@@ -401,13 +402,7 @@ TEST(RhythmAuthoredTracksTest, AreWonBySteeringTowardsTheNextPanel) {
         ASSERT_TRUE(game->Inited());
         const size_t panels = game->Track()->Panels().size();
         for (int frame = 0; frame < 60 * 60 && !game->Stopped(); ++frame) {
-            float delta = 0;
-            if (RhythmTrackPanel* next = game->Target()) {
-                const float dx =
-                    next->GetGameObject().GetTransform().Position().x - game->ball->Position().x;
-                delta = std::clamp(dx / game->ballSensitivity * 540.0f, -30.0f, 30.0f);
-            }
-            game->MoveBall(delta);
+            game->MoveBall(SteeringDrag(*game, 540.0f));
             world.Frames(1);
         }
         EXPECT_EQ(won, 1);

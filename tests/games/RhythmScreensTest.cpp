@@ -26,6 +26,7 @@
 #include "games/RhythmMenu.h"
 #include "games/RhythmMenuButton.h"
 #include "games/RhythmPlay.h"
+#include "games/RhythmSteering.h"
 #include "games/RhythmTrack.h"
 #include "games/RhythmTrackPanel.h"
 #include "games/RhythmWin.h"
@@ -123,12 +124,8 @@ protected:
         Frames(1);
         for (int frame = 0; frame < seconds * 60 && game && !game->Stopped(); ++frame) {
             float delta = game->Started() ? 0.0f : 1.0f;
-            if (RhythmTrackPanel* next = game->Target()) {
-                const float dx = next->GetGameObject().GetTransform().Position().x + offset -
-                                 game->ball->Position().x;
-                delta +=
-                    std::clamp(dx / game->ballSensitivity * Engine::Screen::Width(), -30.0f, 30.0f);
-            }
+            delta +=
+                SteeringDrag(*game, static_cast<float>(Engine::Screen::Width()), 30.0f, offset);
             p.x += std::round(delta);
             Engine::Input::InjectPointerMove(p);
             Frames(1);
