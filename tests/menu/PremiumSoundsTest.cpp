@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/core/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "localization/SystemLanguageProvider.h"
 #include "tests/menu/FakeRewardedVideo.h"
 #include "tests/menu/MenuFixture.h"
 #include "tests/menu/MenuTestContent.h"
@@ -188,6 +191,38 @@ TEST_F(PremiumSoundsTest, AFailedVideoInTheOfferKeepsItOpenAndPlainPropertiesClo
         std::make_shared<PopupOpenProperties>(UIPopupType::PremiumSoundsOffer));
     ASSERT_TRUE(plain);
     EXPECT_TRUE(plain->IsClosing());
+}
+
+// The offer's button once drew its label's first letter against the video icon.
+TEST_F(PremiumSoundsTest, TheOfferButtonLabelKeepsClearOfItsVideoIconInEveryLanguage) {
+    for (const char* language :
+         {"English", "Russian", "German", "Portuguese", "Japanese", "ChineseSimplified"}) {
+        DTools::SystemLanguageProvider::Set([language] { return std::string(language); });
+        Restart();
+        SkipLoading();
+        Frames(3);
+        auto* popup =
+            Ui().Popups().OpenPopup(std::make_shared<PremiumSoundsPopup::Args>("PremiumParty"));
+        ASSERT_TRUE(popup);
+        Frames(2);
+        auto corners = [&](const char* path) {
+            std::array<Engine::Vector3, 4> c{};
+            dynamic_cast<Engine::RectTransform*>(&popup->GetGameObject().Find(path)->GetTransform())
+                ->GetWorldCorners(c);
+            return c;
+        };
+        const auto icon = corners("Panel/GetButton/AdIcon");
+        const auto label = corners("Panel/GetButton/Label");
+        const auto button = corners("Panel/GetButton");
+        EXPECT_GT(label[0].x, icon[2].x) << language;
+        EXPECT_LE(label[2].x, button[2].x) << language;
+        auto layout = popup->GetGameObject()
+                          .Find("Panel/GetButton/Label")
+                          ->GetComponent<Engine::Text>()
+                          ->GetLayout();
+        EXPECT_TRUE(layout->fits) << language;
+    }
+    DTools::SystemLanguageProvider::Set(nullptr);
 }
 
 }  // namespace
