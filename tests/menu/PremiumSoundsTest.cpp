@@ -221,6 +221,7 @@ TEST_F(PremiumSoundsTest, TheOfferButtonLabelKeepsClearOfItsVideoIconInEveryLang
                           ->GetComponent<Engine::Text>()
                           ->GetLayout();
         EXPECT_TRUE(layout->fits) << language;
+        EXPECT_EQ(layout->lines.size(), 1u) << language;
     }
     DTools::SystemLanguageProvider::Set(nullptr);
 }
