@@ -1,7 +1,9 @@
 #include "platform/system/CurlHttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
+#include <string>
 #include <string_view>
 
 namespace Platform::System {
@@ -76,12 +78,52 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t.cancel && t.cancel->Cancelled() ? 1 : 0;
 }
 
+// libcurl and what it pulls in (TLS, HTTP/2, LDAP, Kerberos, ...) are some forty libraries that
+// every start would map and relocate: they load with the first request instead.
+struct CurlApi {
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    std::string error;  // why it could not load; empty once it did
+};
+
+template <typename F>
+bool Resolve(void* library, const char* name, F& function, std::string& error) {
+    function = reinterpret_cast<F>(::dlsym(library, name));
+    if (!function) {
+        error = std::string("libcurl has no ") + name;
+    }
+    return function != nullptr;
+}
+
+const CurlApi& Curl() {
+    static const CurlApi api = [] {
+        CurlApi a;
+        void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = ::dlerror();
+            a.error = std::string("libcurl could not be loaded: ") + (why ? why : "unknown error");
+            return a;
+        }
+        decltype(&curl_global_init) globalInit = nullptr;
+        if (Resolve(library, "curl_global_init", globalInit, a.error) &&
+            Resolve(library, "curl_easy_init", a.easyInit, a.error) &&
+            Resolve(library, "curl_easy_setopt", a.easySetopt, a.error) &&
+            Resolve(library, "curl_easy_perform", a.easyPerform, a.error) &&
+            Resolve(library, "curl_easy_cleanup", a.easyCleanup, a.error) &&
+            Resolve(library, "curl_easy_strerror", a.easyStrerror, a.error)) {
+            globalInit(CURL_GLOBAL_DEFAULT);
+        }
+        return a;
+    }();
+    return api;
+}
+
 }  // namespace
 
-CurlHttpClient::CurlHttpClient() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+CurlHttpClient::CurlHttpClient() = default;
 
 CurlHttpClient::~CurlHttpClient() {
     std::vector<Worker> workers;
@@ -133,34 +175,39 @@ HttpResponse CurlHttpClient::Fetch(const std::string& url, const HttpRequestOpti
     Transfer t;
     t.options = &options;
     t.cancel = cancel;
-    CURL* curl = curl_easy_init();
+    const CurlApi& api = Curl();
+    if (!api.error.empty()) {
+        t.response.error = api.error;
+        return t.response;
+    }
+    CURL* curl = api.easyInit();
     if (!curl) {
         t.response.error = "libcurl could not start a transfer";
         return t.response;
     }
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM time-outs
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Gigglewick");
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easySetopt(curl, CURLOPT_URL, url.c_str());
+    api.easySetopt(curl, CURLOPT_HTTPGET, 1L);
+    api.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    api.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easySetopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
+    api.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM time-outs
+    api.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    api.easySetopt(curl, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+    api.easySetopt(curl, CURLOPT_USERAGENT, "Gigglewick");
+    api.easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    api.easySetopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    api.easySetopt(curl, CURLOPT_HEADERDATA, &t);
+    api.easySetopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    api.easySetopt(curl, CURLOPT_WRITEDATA, &t);
+    api.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    api.easySetopt(curl, CURLOPT_XFERINFODATA, &t);
+    api.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    const CURLcode code = api.easyPerform(curl);
+    api.easyCleanup(curl);
 
     const bool complete = code == CURLE_OK || (code == CURLE_WRITE_ERROR && t.stoppedAtBody);
     if (complete && t.headersComplete) {
@@ -178,7 +225,7 @@ HttpResponse CurlHttpClient::Fetch(const std::string& url, const HttpRequestOpti
     } else if (complete) {
         t.response.error = "the response ended inside its headers";
     } else {
-        t.response.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        t.response.error = errorText[0] ? errorText : api.easyStrerror(code);
     }
     return t.response;
 }
