@@ -180,7 +180,22 @@ NotificationCenter::State NotificationCenter::Read(const std::filesystem::path& 
     return state;
 }
 
+NotificationCenter::~NotificationCenter() {
+    if (_dirty) {
+        Save();
+    }
+}
+
+void NotificationCenter::Changed() {
+    if (_runtime) {
+        _dirty = true;
+    } else {
+        Save();
+    }
+}
+
 void NotificationCenter::Save() {
+    _dirty = false;
     if (!Services::DataFolderWritable()) {
         return;  // kept in memory; the app has said why
     }
@@ -218,7 +233,7 @@ void NotificationCenter::RegisterChannel(const NotificationChannel& channel) {
     } else {
         _state.channels.push_back(channel);
     }
-    Save();
+    Changed();
 }
 
 int NotificationCenter::SendNotification(const Notification& notification,
@@ -234,20 +249,20 @@ int NotificationCenter::SendNotification(const Notification& notification,
     Engine::Log::Info("sdk: notifications schedule " + std::to_string(entry.Notification.Id) +
                       " at " + LocalText(notification.FireTime));
     _state.scheduled.push_back(entry);
-    Save();
+    Changed();
     return entry.Notification.Id;
 }
 
 void NotificationCenter::CancelAllDisplayedNotifications() {
     Engine::Log::Info("sdk: notifications cancel displayed");
     _state.displayed.clear();
-    Save();
+    Changed();
 }
 
 void NotificationCenter::CancelAllScheduledNotifications() {
     Engine::Log::Info("sdk: notifications cancel scheduled");
     _state.scheduled.clear();
-    Save();
+    Changed();
 }
 
 void NotificationCenter::DeleteNotificationChannel(const std::string& channelId) {
@@ -255,7 +270,7 @@ void NotificationCenter::DeleteNotificationChannel(const std::string& channelId)
     std::erase_if(_state.channels, [&](const auto& c) { return c.Id == channelId; });
     // The system drops what was waiting on a deleted channel.
     std::erase_if(_state.scheduled, [&](const auto& e) { return e.Channel == channelId; });
-    Save();
+    Changed();
 }
 
 void NotificationCenter::Poll() {
@@ -290,7 +305,7 @@ void NotificationCenter::Poll() {
             _state.displayed.push_back(e);
         }
     }
-    if (changed) {
+    if (changed || _dirty) {
         Save();
     }
 }
@@ -302,6 +317,9 @@ void NotificationCenter::AttachTo(Engine::Runtime& runtime) {
 }
 
 void NotificationCenter::Detach() {
+    if (_dirty) {
+        Save();
+    }
     if (_runtime) {
         _runtime->RemoveHook(_hook);
         _runtime = nullptr;

@@ -15,8 +15,9 @@ class Runtime;
 namespace Platform {
 
 /// The notification store of the device: channels, scheduled and displayed notifications,
-/// kept in `notifications.json` of the data folder (replaced atomically on every change, so a
-/// crash leaves the old list or the new one). While the app runs, a notification whose time
+/// kept in `notifications.json` of the data folder (replaced atomically, so a crash leaves the
+/// old list or the new one: at once while no runtime is attached, otherwise once at the next
+/// frame for all of a frame's changes). While the app runs, a notification whose time
 /// has come is handed to the presenter (the simulated phone logs it, the desktop asks its
 /// notification service) and moves to the displayed list; a repeating one is scheduled again.
 class NotificationCenter : public INotifications {
@@ -35,6 +36,9 @@ public:
     using Presenter = std::function<bool(const NotificationChannel&, const Notification&)>;
 
     NotificationCenter(IDevice& device, Presenter presenter);
+    ~NotificationCenter();
+    NotificationCenter(const NotificationCenter&) = delete;
+    NotificationCenter& operator=(const NotificationCenter&) = delete;
 
     void RegisterChannel(const NotificationChannel& channel) override;
     int SendNotification(const Notification& notification, const std::string& channelId) override;
@@ -45,6 +49,7 @@ public:
     /// Fires what is due by the device clock (the runtime hook calls it every frame).
     void Poll();
     void AttachTo(Engine::Runtime& runtime);
+    /// Saves what is pending, then stops polling.
     void Detach();
 
     const State& Current() const { return _state; }
@@ -58,6 +63,7 @@ public:
     static constexpr const char* kFileName = "notifications.json";
 
 private:
+    void Changed();
     void Save();
 
     IDevice& _device;
@@ -65,6 +71,9 @@ private:
     State _state;
     Engine::Runtime* _runtime = nullptr;
     int _hook = 0;
+    // A start registers channels and schedules reminders one by one: each would cost a synced
+    // write, so while attached they are written once, at the next frame.
+    bool _dirty = false;
     // Set while saves fail: a lasting fault is reported once, not at every change.
     bool _saveFailing = false;
 };

@@ -161,6 +161,22 @@ TEST_F(NotificationManagerTest, ABrokenFileIsLoggedAndReplaced) {
 
 // A data folder that goes bad costs each writer one line, however many writes follow; one the
 // app has already reported as unwritable costs none. What they hold stays in memory.
+TEST_F(NotificationManagerTest, WhileAttachedAFramesChangesAreWrittenOnceAtTheNextFrame) {
+    notifications->AttachTo(world->runtime());
+    for (int i = 0; i < 3; ++i) {
+        notifications->RegisterChannel({"channel" + std::to_string(i), "C", "", 3});
+    }
+    NotificationManager::CreateRepeatableNotification("Gigglewick", "Daily");
+    EXPECT_FALSE(std::filesystem::exists(notifications->Path())) << "not yet: one write a frame";
+    world->Frames(1);
+    auto stored = Platform::NotificationCenter::Read(notifications->Path());
+    EXPECT_EQ(stored.channels.size(), notifications->Current().channels.size());
+    EXPECT_EQ(stored.scheduled.size(), 1u);
+    NotificationManager::CancelAll();
+    notifications->Detach();  // what is pending is written on leaving
+    EXPECT_TRUE(Platform::NotificationCenter::Read(notifications->Path()).scheduled.empty());
+}
+
 TEST_F(NotificationManagerTest, AnUnwritableFolderIsReportedOnceOrNotAtAll) {
     std::filesystem::remove_all(dataDir);
     std::ofstream(dataDir) << "a file where the folder was";
