@@ -31,6 +31,8 @@ done
 [ -s "$data/GameData.json" ] || { echo "the app never saved"; kill "$pid"; exit 1; }
 sleep 0.5
 before="$(stat -c %.9Y "$data/GameData.json")"
+# SDL may replace the first window by one with an OpenGL visual: ask again once it has started.
+window="$(xdotool search --name '^Gigglewick$' 2>/dev/null | tail -n 1)"
 hints="$(xprop -id "$window" WM_NORMAL_HINTS _NET_WM_ICON 2>&1)"
 grep -q "minimum size: 270 by 480" <<<"$hints" || { echo "no minimum size: $hints" | head -n 5; kill "$pid"; exit 1; }
 grep -q "_NET_WM_ICON(CARDINAL)" <<<"$hints" || { echo "no icon"; kill "$pid"; exit 1; }
