@@ -17,14 +17,16 @@ app="$1" data="$2" action="$3"
 "$app" --data-dir "$data" --device "$data.json" >"$data.log" 2>&1 &
 pid=$!
 window=""
-for _ in $(seq 100); do
+# Generous waits that end as soon as the app is there: a sanitizer build on a busy machine
+# takes many seconds to start.
+for _ in $(seq 600); do
     window="$(xdotool search --name '^Gigglewick$' 2>/dev/null | head -n 1)"
     [ -n "$window" ] && break
     sleep 0.1
 done
 [ -n "$window" ] || { echo "no window appeared"; kill "$pid"; exit 1; }
 # The data service writes the profile once it starts; the close must write it again.
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     [ -s "$data/GameData.json" ] && break
     sleep 0.1
 done
@@ -37,7 +39,7 @@ hints="$(xprop -id "$window" WM_NORMAL_HINTS _NET_WM_ICON 2>&1)"
 grep -q "minimum size: 270 by 480" <<<"$hints" || { echo "no minimum size: $hints" | head -n 5; kill "$pid"; exit 1; }
 grep -q "_NET_WM_ICON(CARDINAL)" <<<"$hints" || { echo "no icon"; kill "$pid"; exit 1; }
 xdotool "$action" "$window"
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
